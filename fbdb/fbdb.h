@@ -1,0 +1,177 @@
+#pragma once
+// Firebird access layer over the Firebird 3 client library (OO API).
+//
+// Inside the program text is UTF-8; it crosses the connection in the
+// connection character set (WIN1251 by default) and is converted here.
+// A local path attaches through the embedded engine; "host:path" goes to
+// that server.
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace Firebird {
+class IAttachment;
+class ITransaction;
+class IMaster;
+class IStatus;
+} // namespace Firebird
+
+namespace fb {
+
+using Date = std::chrono::year_month_day;
+
+struct Timestamp
+{
+    Date date{};
+    int hours = 0, minutes = 0, seconds = 0, fractions = 0; // fractions: 1/10000 s
+};
+
+// A column or parameter value. monostate is SQL NULL.
+using Value = std::variant<std::monostate, std::string, std::int64_t, double, Date, Timestamp>;
+
+// Every failure of the server or the client library.
+class Error : public std::runtime_error
+{
+public:
+    Error(std::string text, int sqlCode, std::intptr_t gdsCode)
+        : std::runtime_error(text), m_sqlCode(sqlCode), m_gdsCode(gdsCode)
+    {}
+    int sqlCode() const { return m_sqlCode; }       // e.g. -803, -625, -104
+    std::intptr_t gdsCode() const { return m_gdsCode; } // first isc_* code of the vector
+    std::string serverText() const { return what(); }   // the server's text, UTF-8
+
+private:
+    int m_sqlCode;
+    std::intptr_t m_gdsCode;
+};
+
+struct ConnectParams
+{
+    std::string database;            // local path, or "server:path"
+    std::string user = "SYSDBA";
+    std::string password;
+    std::string charset = "WIN1251"; // lc_ctype
+    std::string role;
+    int dialect = 3;                 // 1 or 3
+};
+
+class Transaction;
+
+class Database
+{
+public:
+    Database();
+    ~Database();                     // detaches when attached
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    void attach(const ConnectParams &params);
+    // Creates the database file (default character set WIN1251) and stays attached.
+    void create(const ConnectParams &params, int pageSize = 8192);
+    void detach();
+    void dropDatabase();             // drops the attached database
+    bool isAttached() const;
+    const ConnectParams &params() const;
+
+    Firebird::IAttachment *handle() const; // for the layer's own use
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+class Transaction
+{
+public:
+    explicit Transaction(Database &db); // not started
+    ~Transaction();                     // rolls back when active
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    void start();                       // read-write, read committed, wait
+    bool isActive() const;
+    void commit();
+    void commitRetaining();
+    void rollback();
+    void rollbackRetaining();
+    Database &database() const;
+
+    Firebird::ITransaction *handle();   // starts the transaction when needed
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// A prepared statement. Parameters are written ":NAME" in the SQL text (the
+// same name may appear more than once); a name is matched without regard to
+// case. A statement is prepared once and may be executed many times.
+class Statement
+{
+public:
+    Statement(Transaction &tr, std::string_view sql);
+    ~Statement();
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    // Parameters (values stay set between executions).
+    bool hasParam(std::string_view name) const;
+    std::vector<std::string> paramNames() const;
+    void setNull(std::string_view name);
+    void setText(std::string_view name, std::string_view utf8);
+    void setInt(std::string_view name, std::int64_t v);
+    void setDouble(std::string_view name, double v);
+    void setDate(std::string_view name, const Date &v);
+    void setTimestamp(std::string_view name, const Timestamp &v);
+    void setValue(std::string_view name, const Value &v);
+
+    // Runs the statement. A select opens its cursor; fetch() then reads rows.
+    // Executing again closes a cursor left open.
+    void execute();
+    bool fetch();
+    void close();
+    std::uint64_t rowsAffected() const;  // insert, update, delete
+
+    // Columns of the current row, by 0-based index or by name (case-insensitive).
+    int columnCount() const;
+    std::string columnName(int i) const; // alias when given
+    int columnIndex(std::string_view name) const; // -1 when absent
+    bool isNull(int i) const;
+    bool isNull(std::string_view name) const;
+    std::string text(int i) const;       // any type rendered as text; "" for null
+    std::string text(std::string_view name) const;
+    std::int32_t int32(int i) const;     // 0 for null
+    std::int32_t int32(std::string_view name) const;
+    std::int64_t int64(int i) const;
+    std::int64_t int64(std::string_view name) const;
+    double dbl(int i) const;
+    double dbl(std::string_view name) const;
+    std::optional<Date> date(int i) const; // nullopt for null
+    std::optional<Date> date(std::string_view name) const;
+    Value value(int i) const;
+    Value value(std::string_view name) const;
+
+    const std::string &sql() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Next value of a generator (sequence).
+std::int64_t nextGeneratorValue(Transaction &tr, std::string_view generator, int step = 1);
+
+// Executes one statement without parameters (DDL included).
+void executeImmediate(Transaction &tr, std::string_view sql);
+
+// The master interface of the client library (loaded once).
+Firebird::IMaster *master();
+
+} // namespace fb

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Configures and builds Lanerix into build/ (program folder: build/prog).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset=default
+[ "${CI:-}" = "true" ] && preset=ci
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+cmake --preset "$preset" "${launcher[@]}" >/dev/null
+cmake --build build -j"$(nproc)"

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, starts a Firebird server on 127.0.0.1 for the
+# server tests and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+bash scripts/build.sh
+bash scripts/firebird-server.sh start
+trap 'bash scripts/firebird-server.sh stop' EXIT
+export LANERIX_TEST_SERVER=127.0.0.1
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 600
