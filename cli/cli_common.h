@@ -1,0 +1,25 @@
+#pragma once
+// Shared bits of the command-line tool.
+
+#include <string>
+#include <vector>
+
+namespace lx::cli {
+
+using CommandFn = int (*)(const std::vector<std::string> &args);
+
+struct Command
+{
+    const char *name;
+    CommandFn run;
+};
+
+const std::vector<Command> &commands();
+
+// Reads the non-empty lines of standard input (trailing CR removed).
+std::vector<std::string> readStdinLines();
+
+// Prints "lanerix-cli: " + text to standard error and returns 1.
+int fail(const std::string &text);
+
+} // namespace lx::cli
