@@ -36,6 +36,9 @@ public:
     bool ValueExists(const std::string &name) const;
     void DeleteValue(const std::string &name);
     const std::string &KeyPath() const;
+    // The open key, for what the store itself does not offer (subkeys, a
+    // unit of several changes through registry().transaction()).
+    reg::Key &RegistryKey() const;
 
 private:
     std::string m_path;
