@@ -29,8 +29,8 @@ namespace {
 
 [[noreturn]] void Fail(const fs::path &archive, const std::string &reason)
 {
-    throw lx::Error("Ошибка распаковки zip-архива \"" + archive.filename().string() + "\":"
-                    + reason);
+    throw lx::Error("Ошибка распаковки zip-архива \"" + archive.filename().string() +
+                    "\":" + reason);
 }
 
 struct ZipCloser

@@ -48,10 +48,10 @@ inline bool operator==(const Guid &a, const Guid &b)
 inline constexpr std::int32_t kOk = 0;
 inline constexpr std::int32_t kNoInterface = static_cast<std::int32_t>(0x80004002u);
 
-inline constexpr Guid IID_IUnknown = {0x00000000, 0x0000, 0x0000,
-                                      {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
-inline constexpr Guid IID_IqvUpdateDB = {0x999E8A9A, 0x35A5, 0x46F5,
-                                         {0x8C, 0x31, 0x05, 0x3B, 0xC2, 0x07, 0x10, 0x0D}};
+inline constexpr Guid IID_IUnknown = {
+    0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+inline constexpr Guid IID_IqvUpdateDB = {
+    0x999E8A9A, 0x35A5, 0x46F5, {0x8C, 0x31, 0x05, 0x3B, 0xC2, 0x07, 0x10, 0x0D}};
 
 // Event handlers: the context first, then the sender (the library's window or
 // script runner, opaque to the host), then the event's arguments.
@@ -97,40 +97,40 @@ public:
     virtual std::int32_t GetUpdateCount(std::int32_t task) = 0;                   // 11
     virtual const char *GetUpdateName(std::int32_t task, std::int32_t index) = 0; // 12
     virtual bool Connect(const char *server, const char *databasePath, const char *userName,
-                         const char *password, bool reserved) = 0;                // 13
-    virtual bool CreateFileCopy() = 0;                                            // 14
-    virtual bool CreateBackup() = 0;                                              // 15
-    virtual std::int32_t GetTask() = 0;                                           // 16
-    virtual void SetTask(std::int32_t value) = 0;                                 // 17
-    virtual std::int32_t RunUpdate() = 0;                                         // 18
-    virtual std::int32_t RunBatch() = 0;                                          // 19
-    virtual std::int32_t GetTaskVersion(std::int32_t task) = 0;                   // 20
-    virtual bool CheckVersionSequence() = 0;                                      // 21
-    virtual bool SetUpdateFolder(const char *path) = 0;                           // 22
-    virtual const char *GetUpdateFolder() = 0;                                    // 23
+                         const char *password, bool reserved) = 0;                    // 13
+    virtual bool CreateFileCopy() = 0;                                                // 14
+    virtual bool CreateBackup() = 0;                                                  // 15
+    virtual std::int32_t GetTask() = 0;                                               // 16
+    virtual void SetTask(std::int32_t value) = 0;                                     // 17
+    virtual std::int32_t RunUpdate() = 0;                                             // 18
+    virtual std::int32_t RunBatch() = 0;                                              // 19
+    virtual std::int32_t GetTaskVersion(std::int32_t task) = 0;                       // 20
+    virtual bool CheckVersionSequence() = 0;                                          // 21
+    virtual bool SetUpdateFolder(const char *path) = 0;                               // 22
+    virtual const char *GetUpdateFolder() = 0;                                        // 23
     virtual void SetLog(bool enabled, bool clearOnConnect, const char *fileName) = 0; // 24
-    virtual void AddMacro(const char *name, const char *value) = 0;               // 25
-    virtual std::int32_t GetMacroCount() = 0;                                     // 26
-    virtual std::int32_t Execute() = 0;                                           // 27
-    virtual void SetHostMode(bool value) = 0;                                     // 28
-    virtual void Disconnect() = 0;                                                // 29
-    virtual void SetOnCheckMessage(TqvCheckMessageEvent handler, void *context) = 0; // 30
-    virtual void SetOnFailure(TqvTextEvent handler, void *context) = 0;           // 31
-    virtual void SetOnUpdateDone(TqvVersionsEvent handler, void *context) = 0;    // 32
-    virtual void SetOnBeforeUpdate(TqvBeforeUpdateEvent handler, void *context) = 0; // 33
-    virtual void SetOnError(TqvTextEvent handler, void *context) = 0;             // 34
-    virtual void SetOnExecuteError(TqvExecuteErrorEvent handler, void *context) = 0; // 35
-    virtual void SetOnParseError(TqvParseErrorEvent handler, void *context) = 0;  // 36
-    virtual void SetApplicationName(const char *value) = 0;                       // 37
-    virtual void SetPassword(const char *value) = 0;                              // 38
-    virtual void SetCreateFileCopy(bool value) = 0;                               // 39
-    virtual void SetCreateBackup(bool value) = 0;                                 // 40
-    virtual void SetBackupFolder(const char *value) = 0;                          // 41
-    virtual void SetOnBackupError(TqvBackupErrorEvent handler, void *context) = 0; // 42
-    virtual void SetAutoRestore(bool value) = 0;                                  // 43
-    virtual void AddUserLogin(const char *userName, const char *password) = 0;    // 44
-    virtual std::int32_t GetUserLoginCount() = 0;                                 // 45
-    virtual void SetOnAfterUpdate(TqvVersionsEvent handler, void *context) = 0;   // 46
+    virtual void AddMacro(const char *name, const char *value) = 0;                   // 25
+    virtual std::int32_t GetMacroCount() = 0;                                         // 26
+    virtual std::int32_t Execute() = 0;                                               // 27
+    virtual void SetHostMode(bool value) = 0;                                         // 28
+    virtual void Disconnect() = 0;                                                    // 29
+    virtual void SetOnCheckMessage(TqvCheckMessageEvent handler, void *context) = 0;  // 30
+    virtual void SetOnFailure(TqvTextEvent handler, void *context) = 0;               // 31
+    virtual void SetOnUpdateDone(TqvVersionsEvent handler, void *context) = 0;        // 32
+    virtual void SetOnBeforeUpdate(TqvBeforeUpdateEvent handler, void *context) = 0;  // 33
+    virtual void SetOnError(TqvTextEvent handler, void *context) = 0;                 // 34
+    virtual void SetOnExecuteError(TqvExecuteErrorEvent handler, void *context) = 0;  // 35
+    virtual void SetOnParseError(TqvParseErrorEvent handler, void *context) = 0;      // 36
+    virtual void SetApplicationName(const char *value) = 0;                           // 37
+    virtual void SetPassword(const char *value) = 0;                                  // 38
+    virtual void SetCreateFileCopy(bool value) = 0;                                   // 39
+    virtual void SetCreateBackup(bool value) = 0;                                     // 40
+    virtual void SetBackupFolder(const char *value) = 0;                              // 41
+    virtual void SetOnBackupError(TqvBackupErrorEvent handler, void *context) = 0;    // 42
+    virtual void SetAutoRestore(bool value) = 0;                                      // 43
+    virtual void AddUserLogin(const char *userName, const char *password) = 0;        // 44
+    virtual std::int32_t GetUserLoginCount() = 0;                                     // 45
+    virtual void SetOnAfterUpdate(TqvVersionsEvent handler, void *context) = 0;       // 46
 
 protected:
     ~IqvUpdateDB() = default;
@@ -144,8 +144,8 @@ protected:
 //
 // kind: 0 question, 1 warning, 2 information, 3 error.
 // buttons: 0 OK only, 1 Yes and No. The handler returns 1 for Yes, 0 otherwise.
-inline constexpr Guid IID_IqvHostMessages = {0x5C0B9E21, 0x7A41, 0x4C8E,
-                                             {0x9F, 0x13, 0x2D, 0x77, 0x61, 0xA0, 0x3B, 0x55}};
+inline constexpr Guid IID_IqvHostMessages = {
+    0x5C0B9E21, 0x7A41, 0x4C8E, {0x9F, 0x13, 0x2D, 0x77, 0x61, 0xA0, 0x3B, 0x55}};
 
 using TqvMessageEvent = std::int32_t (*)(void *context, const char *text, const char *caption,
                                          std::int32_t kind, std::int32_t buttons);

@@ -26,7 +26,10 @@ std::string Trim(std::string_view s)
     return std::string(s.substr(b, e - b));
 }
 
-std::string Upper(std::string_view s) { return enc::upperUtf8(s); }
+std::string Upper(std::string_view s)
+{
+    return enc::upperUtf8(s);
+}
 
 bool StartsWith(std::string_view s, std::string_view prefix)
 {
@@ -98,7 +101,8 @@ std::string ReadAttribute(std::string_view key, std::string_view line)
     // it as well, so a header written without its closing "]" keeps its last
     // attribute.
     size_t blank = s.find(' ', at);
-    std::string piece = blank == std::string::npos ? s.substr(at) + " " : s.substr(at, blank - at + 1);
+    std::string piece =
+        blank == std::string::npos ? s.substr(at) + " " : s.substr(at, blank - at + 1);
     std::string value = piece.substr(piece.find('=') + 1);
     if (!value.empty() && value.front() == '"')
         value.erase(0, 1);
@@ -194,8 +198,8 @@ TqvOperations ParseOperations(const std::vector<std::string> &lines, const fs::p
 
     auto current = [&](const std::string &header) -> TqvOperation & {
         if (ops.empty())
-            throw lx::Error("Неверный пакет обновления: секция \"" + header
-                            + "\" стоит перед первой секцией [OPERATION]");
+            throw lx::Error("Неверный пакет обновления: секция \"" + header +
+                            "\" стоит перед первой секцией [OPERATION]");
         return ops.back();
     };
 
@@ -233,12 +237,21 @@ TqvOperations ParseOperations(const std::vector<std::string> &lines, const fs::p
             state = State::Error;
         } else {
             switch (state) {
-            case State::Validate: ops.back().SQLValidate.push_back(lines[i]); break;
-            case State::Execute: ops.back().SQLExecute.push_back(lines[i]); break;
-            case State::Success: ops.back().SQLSuccess.push_back(lines[i]); break;
-            case State::Error: ops.back().SQLError.push_back(lines[i]); break;
+            case State::Validate:
+                ops.back().SQLValidate.push_back(lines[i]);
+                break;
+            case State::Execute:
+                ops.back().SQLExecute.push_back(lines[i]);
+                break;
+            case State::Success:
+                ops.back().SQLSuccess.push_back(lines[i]);
+                break;
+            case State::Error:
+                ops.back().SQLError.push_back(lines[i]);
+                break;
             case State::None:
-            case State::Operation: break;
+            case State::Operation:
+                break;
             }
         }
     }
@@ -342,8 +355,8 @@ std::vector<std::string> UpdateNames(const std::vector<TUpdateRecord> &list, int
         else if (r.GlobalKind == kGlobalEnd)
             last = &r;
         else if (r.BeginVersion >= currentVersion)
-            names.push_back(withCaption("Обновление с версии " + std::to_string(r.BeginVersion)
-                                            + " до " + std::to_string(r.EndVersion),
+            names.push_back(withCaption("Обновление с версии " + std::to_string(r.BeginVersion) +
+                                            " до " + std::to_string(r.EndVersion),
                                         r));
     }
     if (first)

@@ -15,12 +15,12 @@ namespace lx::upd {
 // One package found in the update folder.
 struct TUpdateRecord
 {
-    std::string FileName;   // full path of the package file
-    int Task = -1;          // "TASK="; -1 when absent
-    int GlobalKind = -1;    // 1 global begin, 2 global end; -1 neither; 0 in a list for versioned
-    int BeginVersion = -1;  // -1 when absent; 0 in a list for global packages
+    std::string FileName;  // full path of the package file
+    int Task = -1;         // "TASK="; -1 when absent
+    int GlobalKind = -1;   // 1 global begin, 2 global end; -1 neither; 0 in a list for versioned
+    int BeginVersion = -1; // -1 when absent; 0 in a list for global packages
     int EndVersion = -1;
-    std::string Caption;    // "CAPTION=", upper case
+    std::string Caption; // "CAPTION=", upper case
 };
 
 inline constexpr int kGlobalBegin = 1;
@@ -34,21 +34,21 @@ inline bool IsGlobal(const TUpdateRecord &r)
 // One operation of a parsed package.
 struct TqvOperation
 {
-    std::string Caption;          // never set by the parser
-    std::string SQLValidateProc;  // "PROCNAME" of [VALIDATE, upper case
+    std::string Caption;         // never set by the parser
+    std::string SQLValidateProc; // "PROCNAME" of [VALIDATE, upper case
     std::vector<std::string> SQLValidate;
     std::vector<std::string> SQLError;
     std::vector<std::string> SQLExecute;
     std::vector<std::string> SQLSuccess;
-    std::string SQLValidateFile;  // full path from "FILENAME"; empty when none
+    std::string SQLValidateFile; // full path from "FILENAME"; empty when none
     std::string SQLErrorFile;
     std::string SQLExecuteFile;
     std::string SQLSuccessFile;
-    bool AutoCommit = true;       // false when [EXECUTE says AUTOCOMMIT=OFF
-    bool IgnoreErrors = false;    // true when [EXECUTE says IGNOREERRORS=ON
-    bool IgnoreSection = false;   // set by the engine from validation
-    std::string Description;      // "NAME=" line of [OPERATION, upper case
-    std::string LoginData;        // "USERNAME" of [EXECUTE, case as written
+    bool AutoCommit = true;     // false when [EXECUTE says AUTOCOMMIT=OFF
+    bool IgnoreErrors = false;  // true when [EXECUTE says IGNOREERRORS=ON
+    bool IgnoreSection = false; // set by the engine from validation
+    std::string Description;    // "NAME=" line of [OPERATION, upper case
+    std::string LoginData;      // "USERNAME" of [EXECUTE, case as written
 };
 
 using TqvOperations = std::vector<TqvOperation>;
@@ -107,8 +107,8 @@ TqvOperations ParseOperationsFile(const std::filesystem::path &file,
 struct UpdateListOptions
 {
     int task = 0;
-    int versionFilter = -1;     // -1: no filter
-    bool showGlobal = true;     // the wizard's "show non-versioned updates"
+    int versionFilter = -1; // -1: no filter
+    bool showGlobal = true; // the wizard's "show non-versioned updates"
 };
 
 // Selects the packages of a task from the "*.upd" files of folder (visited in

@@ -88,8 +88,8 @@ TEST(PackageArchive, WrongPasswordAndDamagedArchiveGiveTheArchiveError)
             UnpackArchive(dir / name, dir / "out", "tremok");
             ADD_FAILURE() << name << " unpacked";
         } catch (const lx::Error &e) {
-            EXPECT_THAT(e.what(), StartsWith(std::string("Ошибка распаковки zip-архива \"") + name
-                                             + "\":"));
+            EXPECT_THAT(e.what(),
+                        StartsWith(std::string("Ошибка распаковки zip-архива \"") + name + "\":"));
         }
     }
 }
@@ -103,7 +103,9 @@ TEST(PackageArchive, PasswordIsASettingNotAConstant)
     EXPECT_EQ(ReadFile(dir / "out/a.upd"), "content");
 }
 
-class UnsafeEntryTest : public ::testing::TestWithParam<const char *> {};
+class UnsafeEntryTest : public ::testing::TestWithParam<const char *>
+{
+};
 
 TEST_P(UnsafeEntryTest, IsRefusedBeforeAnythingIsWritten)
 {

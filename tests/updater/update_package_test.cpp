@@ -17,7 +17,10 @@ using ::testing::HasSubstr;
 
 namespace {
 
-std::vector<std::string> Lines(const std::string &text) { return SplitLines(text); }
+std::vector<std::string> Lines(const std::string &text)
+{
+    return SplitLines(text);
+}
 
 // --- header -------------------------------------------------------------------------
 
@@ -29,7 +32,9 @@ struct HeaderCase
     const char *caption;
 };
 
-class HeaderTest : public ::testing::TestWithParam<HeaderCase> {};
+class HeaderTest : public ::testing::TestWithParam<HeaderCase>
+{
+};
 
 TEST_P(HeaderTest, ReadsKeys)
 {
@@ -44,8 +49,8 @@ TEST_P(HeaderTest, ReadsKeys)
 }
 
 const HeaderCase kHeaders[] = {
-    {"Versioned", "[HEADER]\nTASK=1\nBEGINVERSION=10\nENDVERSION=11\nCAPTION=Схема\n", 1, -1, 10, 11,
-     "СХЕМА"},
+    {"Versioned", "[HEADER]\nTASK=1\nBEGINVERSION=10\nENDVERSION=11\nCAPTION=Схема\n", 1, -1, 10,
+     11, "СХЕМА"},
     {"TaskNameIsNotTask", "[HEADER]\nTASKNAME=5\nBEGINVERSION=1\n", -1, -1, 1, -1, ""},
     {"BlankAfterEquals", "[HEADER]\nTASK= 7\n", 7, -1, -1, -1, ""},
     {"LowerCaseKeysAndIndent", "  [header]\n   task=3\n\tglobalend\n", 3, 2, -1, -1, ""},
@@ -56,7 +61,8 @@ const HeaderCase kHeaders[] = {
      ""},
     {"IndentedSectionDoesNotStop", "[HEADER]\nTASK=1\n  [OPERATION]\nENDVERSION=4\n", 1, -1, -1, 4,
      ""},
-    {"LaterHeaderOverrides", "[HEADER]\nTASK=1\n[OPERATION]\n[HEADER]\nTASK=2\n", 2, -1, -1, -1, ""},
+    {"LaterHeaderOverrides", "[HEADER]\nTASK=1\n[OPERATION]\n[HEADER]\nTASK=2\n", 2, -1, -1, -1,
+     ""},
     {"FirstMatchingKeyWins", "[HEADER]\nGLOBALBEGINVERSION=3\n", -1, 1, -1, -1, ""},
     {"NoHeader", "TASK=1\n[OPERATION]\n", -1, -1, -1, -1, ""},
 };
@@ -66,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(Package, HeaderTest, ::testing::ValuesIn(kHeaders),
 
 TEST(PackageHeader, NumberFollowedByLettersIsAnError)
 {
-    for (const char *text : {"[HEADER]\nTASK=7a\n", "[HEADER]\nBEGINVERSION=ten\n",
-                             "[HEADER]\nENDVERSION=\n"}) {
+    for (const char *text :
+         {"[HEADER]\nTASK=7a\n", "[HEADER]\nBEGINVERSION=ten\n", "[HEADER]\nENDVERSION=\n"}) {
         TUpdateRecord rec;
         EXPECT_THROW(ReadPackageHeader(Lines(text), rec), lx::Error) << text;
     }
@@ -82,7 +88,9 @@ struct AttributeCase
     const char *value;
 };
 
-class AttributeTest : public ::testing::TestWithParam<AttributeCase> {};
+class AttributeTest : public ::testing::TestWithParam<AttributeCase>
+{
+};
 
 TEST_P(AttributeTest, Reads)
 {
@@ -226,7 +234,9 @@ struct OrderCase
     bool sequenceOk;
 };
 
-class OrderTest : public ::testing::TestWithParam<OrderCase> {};
+class OrderTest : public ::testing::TestWithParam<OrderCase>
+{
+};
 
 TEST_P(OrderTest, SortsAndChecks)
 {

@@ -1,0 +1,230 @@
+#pragma once
+// The update engine: one update context with its settings, its connection to
+// the database being updated, the package list, the parsed operations and the
+// runs (prepare, validate, run one update, batch), backup, file copy, restore,
+// the log file and the mail after a failure. Everything is UTF-8; the
+// library's interface object converts at the boundary.
+
+#include "common/messages.h"
+#include "updater/library_settings.h"
+#include "updater/update_log.h"
+#include "updater/update_package.h"
+#include "updater/update_view.h"
+#include "updater/users_file.h"
+
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fb {
+class Database;
+class Transaction;
+class Error;
+struct ScriptStatement;
+} // namespace fb
+
+namespace lx::upd {
+
+inline constexpr const char *kApplicationTitle = "Quorvant - Обновление";
+inline constexpr const char *kRunFailedStatus =
+    " ВНИМАНИЕ: В ПРОЦЕССЕ ОБНОВЛЕНИЯ ПРОИЗОШЛИ ОШИБКИ.\r ОБРАТИТЕСЬ ЗА ПОМОЩЬЮ К РАЗРАБОТЧИКАМ "
+    "СИСТЕМЫ.";
+inline constexpr const char *kRunDoneStatus =
+    " ОБНОВЛЕНИЕ УСПЕШНО ЗАВЕРШЕНО.\r НАЖМИТЕ \"ДАЛЕЕ\" ДЛЯ ПРОВЕРКИ ДРУГИХ ВОЗМОЖНЫХ ОБНОВЛЕНИЙ.";
+inline constexpr const char *kBlockedStatus =
+    "ОБНОВЛЕНИЕ ПРОИЗВЕСТИ НЕВОЗМОЖНО ТАК КАК ОБНАРУЖЕНЫ ОШИБКИ.";
+inline constexpr const char *kNoClientLibrary =
+    "Не найдена системная библиотека FireBird. Обратитесь к системному администратору.";
+inline constexpr const char *kConnectFailed =
+    "Ошибка подключение к базе данных.\rВозможно, вы неправильно ввели пароль или учетной записи "
+    "с таким именем не существует.";
+inline constexpr const char *kQueryFailed = "Программа не смогла выполнить требуемый запрос.";
+inline constexpr const char *kMailFailed = "Письмо с описанием ошибки не отправлено";
+
+// Flags of the whole process (they outlive every context).
+struct ProcessFlags
+{
+    bool HostMode = false;
+    bool AutoRun = false;
+    bool IgnoreErrorsMode = false;
+    bool ConnectionRestored = true;
+};
+ProcessFlags &Flags();
+
+// The settings a host writes through the interface, and the wizard's boxes.
+struct UpdateSettings
+{
+    bool ShowWindow = false;
+    bool CloseConnection = false;
+    int Task = 0;
+    int UpdateIndex = 0;
+    std::filesystem::path UpdateFolder;
+    bool ClearLogOnConnect = true; // LogEnabled and LogFileName: UpdateEngine::Log
+    std::string ApplicationName;
+    std::string Password;
+    bool CreateFileCopy = false;
+    bool CreateBackup = true;
+    std::filesystem::path BackupFolder;
+    bool AutoRestore = false;
+    std::vector<std::string> Macros; // name + "#" + value
+    UserList Logins;                 // passwords given by the host
+    bool BatchRun = false;
+
+    // The wizard's check boxes and selections (used outside host mode).
+    bool PackageUpdating = false; // "Пакетная обработка"
+    bool ShowGlobalUpdates = true; // "Показывать неверсионные обновления"
+    bool WizardCreateBackup = true;
+    bool WizardAutoRestore = true;
+    bool WizardCreateFileCopy = false;
+    int SelectedDatabase = -1; // row of the connection registry
+    int SelectedUpdate = -1;   // index into the update list
+};
+
+// Events, in the engine's own words. Unset members are not called.
+struct UpdateEvents
+{
+    std::function<void(const std::string &text, int code)> OnCheckMessage;
+    std::function<void(const std::string &text)> OnSectionError;
+    std::function<void(const std::string &text)> OnError;
+    std::function<void(int beginVersion, int endVersion, bool &cancel)> OnBeforeUpdate;
+    std::function<void(int beginVersion, int endVersion)> OnUpdateDone;
+    std::function<void(int beginVersion, int endVersion)> OnAfterUpdate; // may throw
+    std::function<void(bool isFileCopy)> OnBackupError;
+    std::function<void(const std::string &error, const std::string &sql, int line, bool &ignore)>
+        OnExecuteError;
+    std::function<void(const std::string &error, const std::string &sql, int line)> OnParseError;
+
+    void Clear() { *this = UpdateEvents{}; }
+};
+
+struct TaskEntry
+{
+    std::string Caption;
+    int Version = 0;
+    int Task = 0;
+    std::string DisplayName;
+};
+
+struct BackupDescriptor
+{
+    std::string BackupFile;
+    std::string Server;
+    std::string DatabasePath;
+    std::string Password;
+};
+
+class UpdateEngine
+{
+public:
+    struct Options
+    {
+        IMessages *messages = nullptr;  // required
+        IUpdateView *view = nullptr;    // nullptr: no window
+        LibrarySettings library;        // passwords and mail settings
+        std::function<std::tm()> clock; // local time; unset: the system clock
+    };
+
+    explicit UpdateEngine(Options options);
+    ~UpdateEngine();
+    UpdateEngine(const UpdateEngine &) = delete;
+    UpdateEngine &operator=(const UpdateEngine &) = delete;
+
+    UpdateSettings Settings;
+    UpdateEvents Events;
+    UpdateLog Log;
+
+    // --- state ---
+    std::filesystem::path StartFolder;
+    std::filesystem::path TempPackageFolder;
+    std::filesystem::path ClientLibrary;
+    std::string DatabaseCaption;
+    BackupDescriptor LastBackup;
+    bool BackupDone = false;
+    int ErrorCount = 0;
+    bool ScriptError = false;
+    bool Updating = false;
+    bool Busy = false;
+    std::vector<TMessageRecord> Messages;
+    std::vector<TUpdateRecord> Updates;
+    TqvOperations Operations;
+    std::vector<TaskEntry> Tasks;
+    std::vector<std::string> UpdateNames; // the host's list of update names
+    UserList Users;                       // the users file
+
+    IUpdateView &View() { return *m_view; }
+    void SetView(IUpdateView *view);
+    IMessages &MessageBoxes() { return *m_messages; }
+    const LibrarySettings &Library() const { return m_library; }
+
+    // --- connection ---
+    bool Connect(const std::string &server, const std::string &path, const std::string &user);
+    void Disconnect();
+    bool IsConnected() const;
+    std::string DatabaseName() const;
+    bool HasSystemTables();
+    bool CreateSystemTables(); // false when the script failed
+    void RegisterTasks();      // throws on failure
+    void ReloadTasks();        // empty when not connected
+    int TaskVersion(int task); // 0 when not connected or unknown
+
+    // --- packages ---
+    // Unpacks archives (switching the update folder to the temporary package
+    // folder) and builds Updates for the task.
+    int BuildUpdateList(int task, int versionFilter);
+    // Sets Task, builds the list and the host's names; returns their number.
+    int BuildUpdateNames(int task);
+    bool SetUpdateFolder(const std::string &path);
+    void AddMacro(const std::string &name, const std::string &value);
+    void AddUserLogin(const std::string &name, const std::string &password);
+    // Replaces %%NAME%% (any letter case) by the macro values in quotes.
+    std::string ApplyMacros(const std::string &script) const;
+
+    // --- runs ---
+    bool PrepareUpdate(int index, bool log);
+    bool BlockingMessages(); // true: blocked
+    bool ValidateOperation(size_t index, bool log);
+    int RunUpdate(); // the prepared update: 0 success, 1 failure
+    int RunBatch();  // all updates of Task: 0 success, 1 failure
+    bool CreateBackup();
+    bool CreateFileCopy();
+    void RestoreFromBackup(); // errors reach the caller
+    void MailLog();
+
+    // --- log ---
+    void WriteLog(const std::string &line); // the log file
+    void LogBoth(const std::string &line);  // log page and log file
+    std::tm Now() const;
+
+    bool BatchMode() const;
+
+private:
+    struct Connection;
+
+    void OpenConnection();
+    void CloseConnection();
+    void RunScript(const std::vector<std::string> &lines, const std::filesystem::path &file,
+                   bool autoCommitDdl);
+    void HandleParseError(const std::string &error, const std::string &sql, int line);
+    bool HandleExecuteError(const std::string &error, const std::string &sql, int line);
+    void SwitchUser(const TqvOperation &op);
+    void RestoreUser(const TqvOperation &op);
+    std::string CurrentTaskDisplayName() const;
+    const TUpdateRecord *CurrentUpdate() const;
+    void ErrorBox(const std::string &text);
+    bool Question(const std::string &text);
+    void ChangeFolder(const std::filesystem::path &folder);
+
+    IMessages *m_messages;
+    IUpdateView *m_view;
+    NullUpdateView m_nullView;
+    LibrarySettings m_library;
+    std::function<std::tm()> m_clock;
+    std::unique_ptr<Connection> m_conn;
+    std::string m_runTaskName;
+    std::string m_savedUser, m_savedPassword;
+};
+
+} // namespace lx::upd
