@@ -117,9 +117,18 @@ std::shared_ptr<Registry> Registry::create(const fs::path &file)
 
 fs::path Registry::currentUserFile()
 {
-    if (const char *env = std::getenv("LANERIX_REGISTRY"); env && *env)
-        return fs::absolute(env);
-    return platform::userConfigFolder() / "registry.dat";
+    const char *env = std::getenv("LANERIX_REGISTRY");
+    if (!env || !*env)
+        return platform::userConfigFolder() / "registry.dat";
+    // A relative name is taken against the folder current when it was first
+    // seen: the program and the updater change the current folder later.
+    static std::mutex mutex;
+    static std::map<std::string, fs::path> resolved;
+    std::lock_guard guard(mutex);
+    auto [it, inserted] = resolved.try_emplace(env);
+    if (inserted)
+        it->second = fs::absolute(env);
+    return it->second;
 }
 
 std::shared_ptr<Registry> Registry::currentUser()

@@ -216,4 +216,19 @@ TEST_F(RegistryTest, CurrentUserFollowsTheEnvironment)
     EXPECT_FALSE(Registry::create(file())->keyExists("There"));
 }
 
+TEST_F(RegistryTest, RelativeFileNameStaysWhereItFirstPointed)
+{
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::create_directories(dir() / "elsewhere");
+    std::filesystem::current_path(dir());
+    ::setenv("LANERIX_REGISTRY", "relative-registry.dat", 1);
+    Key::open("First")->writeInteger("x", 1);
+    std::filesystem::current_path(dir() / "elsewhere");
+    const bool seen = Key::open("First", false) != nullptr;
+    std::filesystem::current_path(previous);
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(std::filesystem::exists(dir() / "relative-registry.dat"));
+    EXPECT_FALSE(std::filesystem::exists(dir() / "elsewhere" / "relative-registry.dat"));
+}
+
 } // namespace
