@@ -3,6 +3,7 @@
 // "My") and the fund (in "AddressBook"), and the operations writing to a status list.
 
 #include "certstore/cert_store.h"
+#include "common/errors.h"
 #include "common/messages.h"
 #include "gateway/certificate_lookup.h"
 #include "gateway/crypto_operations.h"
