@@ -61,15 +61,18 @@ bool UpdateEngine::CreateBackup()
     d.Password = Settings.Password;
     d.Server = loc.server;
     d.DatabasePath = loc.path;
-    fs::path file = UniqueName(loc.path, ".fbk", Now());
     const bool local = loc.server.empty();
+    fs::path file = fs::path(loc.path).replace_extension(".fbk");
     bool ok = false;
     try {
+        // The unique name is chosen where the backup is written, so that a
+        // second backup within a minute never replaces the first one.
         if (!Trim(Settings.BackupFolder.string()).empty()) {
             if (local)
                 fs::create_directories(Settings.BackupFolder);
             file = Settings.BackupFolder / file.filename();
         }
+        file = UniqueName(file, ".fbk", Now());
         d.BackupFile = file.string();
         LastBackup = d;
         fb::ServiceParams params;
@@ -122,7 +125,7 @@ bool UpdateEngine::CreateFileCopy()
         WriteLog("");
         return false;
     }
-    fs::path copy = UniqueName(loc.path, ".old", Now());
+    fs::path copy = loc.path;
     const bool toFolder = !Trim(Settings.BackupFolder.string()).empty();
     bool ok = false;
     std::error_code ec;
@@ -130,6 +133,7 @@ bool UpdateEngine::CreateFileCopy()
         fs::create_directories(Settings.BackupFolder, ec);
         copy = Settings.BackupFolder / copy.filename();
     }
+    copy = UniqueName(copy, ".old", Now());
     // The copy never overwrites an existing file.
     ok = fs::copy_file(loc.path, copy, fs::copy_options::none, ec) && !ec;
     if (ok && toFolder)

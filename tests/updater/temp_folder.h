@@ -24,7 +24,8 @@ public:
     ~TempFolder()
     {
         std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
+        if (!std::getenv("LX_KEEP_TEMP"))
+            std::filesystem::remove_all(m_path, ec);
     }
     TempFolder(const TempFolder &) = delete;
     TempFolder &operator=(const TempFolder &) = delete;

@@ -1,0 +1,228 @@
+// The session's upgrade of an older certificate database through the updater
+// library: one batch of all available updates of task 1.
+
+#include "dbadmin/update_binding.h"
+
+#include "app/session.h"
+#include "encoding/encoding.h"
+#include "platform/platform.h"
+
+#include <exception>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace lx {
+
+namespace {
+
+const char *const kWarning = "Внимание";
+const char *const kNotice = " Внимание";
+
+std::string Out(const std::string &utf8)
+{
+    return enc::utf8ToCp1251(utf8);
+}
+
+// The name the session's connection was opened with.
+std::string SessionDatabaseName(TDM &dm)
+{
+    return dm.BASE().params().database;
+}
+
+void Reconnect(TDM &dm, const std::string &database)
+{
+    dm.Connect(database);
+    if (!dm.Transact().isActive())
+        dm.Transact().start();
+}
+
+} // namespace
+
+ServerAndPath SplitDatabaseName(const std::string &name)
+{
+    // "C:\..." carries a drive letter, and Unix paths begin with "/" or ".":
+    // neither has a server part.
+    const size_t colon = name.find(':');
+    if (colon == std::string::npos || colon <= 1 || name[0] == '/' || name[0] == '.')
+        return {std::string(), name};
+    return {name.substr(0, colon), name.substr(colon + 1)};
+}
+
+void DoBeforeUpdate(TDM &dm, int beginVersion, int, bool &cancel)
+{
+    cancel = beginVersion < dm.DbVersion;
+}
+
+bool CheckActiveConnections(TDM &dm)
+{
+    std::int64_t count = 0;
+    {
+        if (!dm.Transact().isActive())
+            dm.Transact().start();
+        fb::Statement q(dm.Transact(), "SELECT COUNT(MON$ATTACHMENT_ID) FROM MON$ATTACHMENTS");
+        try {
+            q.execute();
+            if (q.fetch())
+                count = q.int64(0);
+            q.close();
+        } catch (...) {
+            q.close();
+            throw;
+        }
+    }
+    bool result = count < 2;
+    if (count > 1) {
+        IMessages &m = dm.Messages();
+        if (m.show("Закрыть все прочие активные соединения?", kWarning, MsgIcon::Question,
+                   MsgButtons::YesNo) == MsgResult::Yes &&
+            m.show("Внимание, все несохраненные данные пользователей будут утеряны. Продолжать?",
+                   kWarning, MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes) {
+            dm.Guard([&] {
+                fb::executeImmediate(dm.Transact(),
+                                     "DELETE FROM MON$ATTACHMENTS "
+                                     "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION");
+                dm.Transact().commitRetaining();
+            });
+            result = true;
+        }
+    }
+    return result;
+}
+
+int UpdateDatabase(TDM &dm)
+{
+    int result = 2;
+    const std::string database = SessionDatabaseName(dm);
+    std::exception_ptr error;
+    try {
+        if (!CheckActiveConnections(dm)) {
+            dm.Messages().show("Есть активные соединения с БД. Обновление невозможно", kWarning,
+                               MsgIcon::Error);
+        } else {
+            // The library works on the database while the session is closed.
+            dm.TryCommit(true);
+            dm.Disconnect();
+            if (RunDatabaseUpdate(dm))
+                result = 1;
+        }
+    } catch (...) {
+        error = std::current_exception();
+    }
+    // Always: the session reconnects, so that it sees the new metadata.
+    dm.TryCommit(true);
+    dm.Disconnect();
+    Reconnect(dm, database);
+    if (error)
+        std::rethrow_exception(error);
+    return result;
+}
+
+bool RunDatabaseUpdate(TDM &dm)
+{
+    bool batchError = false;
+    bool nothingToDo = false;
+    const fs::path program = dm.ProgramFolder;
+    const fs::path updateFolder = platform::findCaseInsensitive(program, "Update");
+    const fs::path backupFolder = platform::findCaseInsensitive(program, "BACKUP");
+    const fs::path logFile = program / "lanerix_log.txt";
+    std::error_code ec;
+    if (!fs::is_directory(updateFolder, ec))
+        throw lx::Error("Не определен путь к папке обновления " + updateFolder.string());
+
+    auto module = std::make_unique<TqvUpdateDatabase>(dm.Messages(), program);
+    try {
+        module->SetActive(true);
+        const fs::path exe = fs::canonical("/proc/self/exe", ec);
+        module->Intf->SetApplicationName(
+            Out("Lanerix локальная версия " + TDM::FileVersionOf(exe)).c_str());
+    } catch (const std::exception &) {
+        module->ShowMessageText();
+        return false;
+    }
+    qv::IqvUpdateDB &intf = *module->Intf;
+
+    bool result = false;
+    std::string failure;
+    try {
+        const std::string password = AdminPassword();
+        intf.SetPassword(Out(password).c_str());
+        module->OnBeforeUpdate = [&dm](TqvUpdateDatabase &, int b, int e, bool &cancel) {
+            DoBeforeUpdate(dm, b, e, cancel);
+        };
+        if (dm.DbVersion >= RequiredDbVersion()) {
+            intf.Disconnect();
+            module->SetActive(false);
+            return false;
+        }
+        intf.SetCreateBackup(true);
+        intf.SetBackupFolder(Out(backupFolder.string()).c_str());
+        fs::create_directories(backupFolder, ec);
+
+        auto [server, path] = SplitDatabaseName(SessionDatabaseName(dm));
+        if (server.empty())
+            server = "localhost";
+        bool connected = false;
+        try {
+            connected = intf.Connect(Out(server).c_str(), Out(path).c_str(), "SYSDBA",
+                                     Out(password).c_str(), false);
+            if (!connected) {
+                server.clear();
+                connected =
+                    intf.Connect("", Out(path).c_str(), "SYSDBA", Out(password).c_str(), false);
+            }
+            if (!connected)
+                dm.Messages().show(
+                    "2.Соединение с базой для UPDATE не произошло!!!  \n\rCepвер = " + server +
+                        "\n\r" + "Путь к БД = " + path,
+                    kNotice, MsgIcon::Information);
+        } catch (const std::exception &e) {
+            dm.Messages().show("Ошибка :" + enc::cp1251ToUtf8(e.what()) + "\r\n" +
+                                   "Соединение с базой для UPDATE",
+                               kNotice, MsgIcon::Information);
+            connected = false;
+        }
+
+        if (connected) {
+            intf.SetShowWindow(true);
+            intf.SetUpdateFolder(Out(updateFolder.string()).c_str());
+            intf.SetLog(true, false, Out(logFile.string()).c_str());
+            intf.GetUpdateCount(1);
+            intf.SetTask(1);
+            if (intf.GetUpdateCount(1) <= 0) {
+                nothingToDo = true;
+            } else {
+                try {
+                    intf.SetCloseConnection(true);
+                    if (intf.RunBatch() != 0)
+                        batchError = true;
+                    intf.SetShowWindow(false);
+                } catch (const std::exception &) {
+                    failure = "2.Ошибка в процедуре обновления. Анализируйте лог файл. ";
+                }
+            }
+            // After a failed batch the session reconnects (UpdateDatabase does it).
+            if (failure.empty())
+                result = !batchError && !nothingToDo;
+        }
+    } catch (...) {
+        if (module->Intf)
+            module->Intf->Disconnect();
+        module->SetActive(false);
+        throw;
+    }
+    if (module->Intf)
+        module->Intf->Disconnect();
+    module->SetActive(false);
+    module.reset();
+    if (!failure.empty())
+        throw lx::Error(failure);
+    return result;
+}
+
+void InstallUpdateBinding(TDM &dm)
+{
+    dm.UpdateHook = &UpdateDatabase;
+}
+
+} // namespace lx
