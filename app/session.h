@@ -7,11 +7,14 @@
 #include "common/messages.h"
 #include "fbdb/fbdb.h"
 
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace lx {
 
@@ -36,6 +39,9 @@ std::string TranslateDbErrorText(int sqlCode, const std::string &serverText);
 // The administrator password of every connection: the main key's value
 // "DBAdminPassword", "pondrelix" when missing.
 std::string AdminPassword();
+
+// The message shown when the update library cannot be found.
+std::string UpdateModuleNotFoundText();
 
 // The program's required certificate database version.
 int RequiredDbVersion();
@@ -82,11 +88,13 @@ public:
     std::function<int(TDM &)> UpdateHook;
 
     // Start-up steps (run in order by the constructor when runStartup is set).
-    void PendingDatabaseReplacement();
+    // now: the time for the safety copy's name (the clock when unset).
+    void PendingDatabaseReplacement(std::optional<std::tm> now = std::nullopt);
     bool ConnectStartupDatabase();
     void SetSingleUserSession();
     void ReadCurrentLpu();
-    bool CheckDatabaseVersion();       // throws DbError-free lx::Error on mismatch
+    // Throws lx::Error with the user's text on a version the program cannot open.
+    bool CheckDatabaseVersion();
 
     // Connects BASE to another database with the session's parameters.
     void Connect(const std::string &database);

@@ -1,0 +1,294 @@
+// The database session on real databases: start-up, version outcomes, commit
+// helper, read query, error translation of real server errors.
+#include "app/session.h"
+#include "app/ini_values.h"
+#include "common/errors.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using lx::test::DbTarget;
+
+namespace {
+
+// A certificate database whose version procedure answers `version`.
+void setVersion(const fb::ConnectParams &p, int version)
+{
+    fb::Database db;
+    db.attach(p);
+    fb::Transaction tr(db);
+    fb::executeImmediate(tr, "CREATE OR ALTER PROCEDURE LANERIX_GET_VER RETURNS (VER INTEGER) AS "
+                             "BEGIN VER = " + std::to_string(version) + "; SUSPEND; END");
+    tr.commit();
+}
+
+lx::TDM::Options disconnectedOptions(lx::RecordingMessages &msgs, const fs::path &folder)
+{
+    lx::TDM::Options o;
+    o.messages = &msgs;
+    o.programFolder = folder;
+    o.runStartup = false;
+    return o;
+}
+
+class SessionOnDatabase : public ::testing::TestWithParam<DbTarget>
+{
+protected:
+    void SetUp() override
+    {
+        if (!GetParam().server.empty() && lx::test::testServer().empty())
+            GTEST_SKIP() << "no test server (LANERIX_TEST_SERVER)";
+        params = lx::test::makeCertificateDb(GetParam(), dir / "cert.fdb");
+    }
+
+    // A session connected to the test database as the role given.
+    std::unique_ptr<lx::TDM> connect(int role)
+    {
+        auto dm = std::make_unique<lx::TDM>(disconnectedOptions(msgs, dir.path()));
+        dm->Connect(params.database);
+        dm->Transact().start();
+        dm->UserRole = role;
+        return dm;
+    }
+
+    lx::test::PrivateRegistry registry;
+    lx::test::TempDir dir;
+    lx::RecordingMessages msgs;
+    fb::ConnectParams params;
+};
+
+TEST_P(SessionOnDatabase, CurrentVersionOpens)
+{
+    auto dm = connect(-2);
+    EXPECT_TRUE(dm->CheckDatabaseVersion());
+    EXPECT_EQ(dm->DbVersion, 11);
+    EXPECT_EQ(dm->DbVersionText, " версия базы 11");
+    EXPECT_TRUE(dm->Connected());
+}
+
+struct NewerCase
+{
+    int role;
+    const char *text;
+};
+
+TEST_P(SessionOnDatabase, NewerVersionIsRefusedWithTheRolesText)
+{
+    setVersion(params, 12);
+    const NewerCase cases[] = {
+        {-2, "Версия исполняемого файла не соответствует версии БД"},
+        {0, "Версия исполняемого файла не соответствует версии БД"},
+        {1, "Версия исполняемого файла не соответствует версии БД. Обратитесь к администратору."},
+        {2, "Версия исполняемого файла не соответствует версии БД. Обратитесь к администратору."},
+    };
+    for (const auto &c : cases) {
+        auto dm = connect(c.role);
+        try {
+            dm->CheckDatabaseVersion();
+            ADD_FAILURE() << "role " << c.role << " opened version 12";
+        } catch (const lx::Error &e) {
+            EXPECT_EQ(std::string(e.what()), c.text) << "role " << c.role;
+        }
+        EXPECT_FALSE(dm->Connected()) << "role " << c.role;
+        EXPECT_EQ(dm->DbVersion, 12);
+    }
+}
+
+TEST_P(SessionOnDatabase, OlderVersionAsOperatorAsksForTheAdministrator)
+{
+    setVersion(params, 10);
+    int hookCalls = 0;
+    auto dm = connect(1);
+    dm->UpdateHook = [&](lx::TDM &) { return ++hookCalls, 1; };
+    try {
+        dm->CheckDatabaseVersion();
+        ADD_FAILURE() << "an operator opened version 10";
+    } catch (const lx::Error &e) {
+        EXPECT_EQ(std::string(e.what()), "Необходимо обновить БД. Обратитесь к администратору.");
+    }
+    EXPECT_EQ(hookCalls, 0);
+    EXPECT_FALSE(dm->Connected());
+}
+
+TEST_P(SessionOnDatabase, OlderVersionInSingleUserModeRunsTheUpdate)
+{
+    setVersion(params, 10);
+    for (int outcome : {1, 2}) {
+        auto dm = connect(-2);
+        dm->UpdateHook = [&](lx::TDM &) { return outcome; };
+        EXPECT_EQ(dm->CheckDatabaseVersion(), outcome == 1);
+        if (outcome == 1)
+            EXPECT_EQ(dm->DbVersionText, " !!! Произведено обновление базы до версии 11");
+        else
+            EXPECT_EQ(dm->DbVersionText, " версия базы 10");
+    }
+}
+
+TEST_P(SessionOnDatabase, OlderVersionWithoutUpdateLibraryTellsWhereToGetIt)
+{
+    setVersion(params, 10);
+    auto dm = connect(0);
+    EXPECT_FALSE(dm->CheckDatabaseVersion());
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(msgs.shown[0].text.rfind("Приложение \"Обновление базы данных\" не найдено.", 0), 0u);
+}
+
+TEST_P(SessionOnDatabase, ReadQueryAndRetainingCommit)
+{
+    auto dm = connect(-2);
+    {
+        lx::TReadQuery q(*dm, "select VER from LANERIX_GET_VER");
+        EXPECT_EQ(std::get<std::int64_t>(q.Field("VER")), 11);
+    }
+    fb::executeImmediate(dm->Transact(),
+                         "insert into BD_INSUREDS (NAME, OGRN, ID_TYPE_INSURED) values ('ООО Ромашка', '1027700132195', 0)");
+    dm->TryCommit(false);
+    EXPECT_TRUE(dm->Transact().isActive());
+
+    // Another connection sees the committed row.
+    fb::Database other;
+    other.attach(params);
+    fb::Transaction tr(other);
+    fb::Statement st(tr, "select NAME from BD_INSUREDS where OGRN = '1027700132195'");
+    st.execute();
+    ASSERT_TRUE(st.fetch());
+    EXPECT_EQ(st.text(0), "ООО Ромашка");
+
+    dm->TryCommit(true);
+    EXPECT_FALSE(dm->Transact().isActive());
+    dm->TryCommit(true); // an inactive transaction is left alone
+    EXPECT_TRUE(msgs.shown.empty());
+}
+
+TEST_P(SessionOnDatabase, FailedCommitIsShownAndRolledBack)
+{
+    auto dm = connect(-2);
+    fb::executeImmediate(dm->Transact(), "CREATE EXCEPTION E_NO_COMMIT 'commit refused'");
+    dm->TryCommit(false);
+    fb::executeImmediate(dm->Transact(),
+                         "CREATE TRIGGER T_NO_COMMIT ON TRANSACTION COMMIT AS BEGIN "
+                         "IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'FAIL') = '1') THEN "
+                         "EXCEPTION E_NO_COMMIT; END");
+    dm->TryCommit(false);
+    fb::executeImmediate(dm->Transact(),
+                         "insert into BD_INSUREDS (NAME, OGRN, ID_TYPE_INSURED) values ('X', '1', 0)");
+    fb::executeImmediate(dm->Transact(),
+                         "execute block as begin rdb$set_context('USER_TRANSACTION', 'FAIL', '1'); end");
+    dm->TryCommit(false);
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_NE(msgs.shown[0].text.find("commit refused"), std::string::npos);
+    EXPECT_EQ(msgs.shown[0].text.back(), '"');
+    EXPECT_EQ(msgs.shown[0].caption, " Внимание");
+
+    // The insert was rolled back.
+    lx::TReadQuery q(*dm, "select count(*) N from BD_INSUREDS where OGRN = '1'");
+    EXPECT_EQ(std::get<std::int64_t>(q.Field("N")), 0);
+}
+
+TEST_P(SessionOnDatabase, RealErrorsAreTranslated)
+{
+    auto dm = connect(-2);
+    auto run = [&](const std::string &sql) -> std::string {
+        try {
+            dm->Guard([&] { fb::executeImmediate(dm->Transact(), sql); });
+        } catch (const lx::DbError &e) {
+            return e.what();
+        }
+        return "no error";
+    };
+    fb::executeImmediate(dm->Transact(), "create table T_PARENT (ID integer not null primary key)");
+    fb::executeImmediate(dm->Transact(),
+                         "create table T_CHILD (ID integer not null, P integer references T_PARENT(ID))");
+    dm->TryCommit(false);
+    fb::executeImmediate(dm->Transact(), "insert into T_PARENT values (1)");
+
+    const std::string unique = run("insert into T_PARENT values (1)");
+    EXPECT_EQ(unique.rfind("Дублирование ключевого значения: ", 0), 0u) << unique;
+
+    const std::string foreign = run("insert into T_CHILD values (1, 5)");
+    EXPECT_EQ(foreign.rfind("Нарушение связки ключевых значений: Дублирование ключевого значения: ", 0), 0u)
+        << foreign;
+
+    const std::string required = run("insert into T_CHILD (P) values (1)");
+    EXPECT_EQ(required.rfind("Незаполнены ОБЯЗАТЕЛЬНЫЕ ПОЛЯ.\r\n", 0), 0u) << required;
+
+    const std::string badSql = run("selec 1 from rdb$database");
+    EXPECT_EQ(badSql.rfind("Ошибка в SQL-выражении: ", 0), 0u) << badSql;
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, SessionOnDatabase,
+                         ::testing::Values(DbTarget{""}, DbTarget{"127.0.0.1"}),
+                         [](const auto &info) { return info.param.name(); });
+
+// Start-up on a program folder, through the embedded engine as the program does.
+class SessionStartup : public ::testing::Test
+{
+protected:
+    lx::test::PrivateRegistry registry;
+    lx::test::TempDir dir;
+    lx::RecordingMessages msgs;
+};
+
+TEST_F(SessionStartup, FreshProgramFolderOpensInSingleUserMode)
+{
+    lx::test::makeProgramFolder(dir.path());
+    {
+        fb::Database db;
+        db.attach(lx::test::dbParams({}, dir / "DataBase/BDLPU.FDB"));
+        fb::Transaction tr(db);
+        fb::executeImmediate(tr, "insert into KL_LPU (LPU_NAME, LPU_OGRN, NOW_LPU) values ('ГБУЗ Поликлиника №1', '1027700132195', 1)");
+        tr.commit();
+    }
+    lx::TDM::Options o;
+    o.messages = &msgs;
+    o.programFolder = dir.path();
+    lx::TDM dm(o);
+    EXPECT_TRUE(msgs.shown.empty()) << (msgs.shown.empty() ? "" : msgs.shown[0].text);
+    ASSERT_TRUE(dm.Connected());
+    EXPECT_TRUE(dm.StartedLocal);
+    EXPECT_EQ(dm.UserId, -2);
+    EXPECT_EQ(dm.UserRole, -2);
+    EXPECT_EQ(dm.UserName, "Однопользовательский режим");
+    EXPECT_EQ(dm.DbVersion, 11);
+    EXPECT_TRUE(dm.Transact().isActive());
+    EXPECT_EQ(dm.LpuName, "ГБУЗ Поликлиника №1");
+    EXPECT_GT(dm.LpuId, 0);
+}
+
+TEST_F(SessionStartup, MissingDatabaseShowsTheConnectionMessage)
+{
+    lx::TDM::Options o;
+    o.messages = &msgs;
+    o.programFolder = dir.path();
+    lx::TDM dm(o);
+    EXPECT_FALSE(dm.Connected());
+    EXPECT_FALSE(dm.StartedLocal);
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    const std::string &t = msgs.shown[0].text;
+    EXPECT_EQ(t.rfind("Ошибка :", 0), 0u);
+    const std::string tail = "\r\nНе установлено соединение с базой.";
+    EXPECT_EQ(t.substr(t.size() - tail.size()), tail);
+    EXPECT_EQ(msgs.shown[0].caption, " Внимание");
+}
+
+TEST_F(SessionStartup, AddressProbes)
+{
+    lx::test::makeProgramFolder(dir.path());
+    lx::TDM::Options o = disconnectedOptions(msgs, dir.path());
+    lx::TDM dm(o);
+    EXPECT_TRUE(dm.AddressDbIsEmpty()); // a fresh address database holds no regions
+    EXPECT_TRUE(msgs.shown.empty());
+    (void)dm.AddressDbLoadDate();
+    EXPECT_TRUE(msgs.shown.empty());
+
+    // A missing address database: the error is shown, the probe says empty.
+    dm.Settings().WriteString("DataAddr", (dir / "nowhere/ADDRESS.FDB").string());
+    EXPECT_TRUE(dm.AddressDbIsEmpty());
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(msgs.shown[0].text.rfind("Ошибка :", 0), 0u);
+    EXPECT_EQ(dm.AddressDbLoadDate(), "");
+    EXPECT_EQ(msgs.shown.size(), 2u);
+}
+
+} // namespace

@@ -1,0 +1,79 @@
+#include "tests/support/test_support.h"
+
+#include "dbadmin/database_create.h"
+
+#include <cstdlib>
+#include <random>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace lx::test {
+
+TempDir::TempDir()
+{
+    std::random_device rd;
+    for (int i = 0; i < 100; ++i) {
+        fs::path p = fs::temp_directory_path() / ("lanerix-test-" + std::to_string(rd()));
+        std::error_code ec;
+        if (fs::create_directory(p, ec)) {
+            m_path = p;
+            return;
+        }
+    }
+    throw std::runtime_error("cannot create a temporary folder");
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ec;
+    fs::remove_all(m_path, ec);
+}
+
+PrivateRegistry::PrivateRegistry()
+{
+    if (const char *old = std::getenv("LANERIX_REGISTRY")) {
+        m_old = old;
+        m_hadOld = true;
+    }
+    setenv("LANERIX_REGISTRY", (m_dir.path() / "registry.dat").c_str(), 1);
+}
+
+PrivateRegistry::~PrivateRegistry()
+{
+    if (m_hadOld)
+        setenv("LANERIX_REGISTRY", m_old.c_str(), 1);
+    else
+        unsetenv("LANERIX_REGISTRY");
+}
+
+std::string testServer()
+{
+    const char *s = std::getenv("LANERIX_TEST_SERVER");
+    return s ? s : "";
+}
+
+fb::ConnectParams dbParams(const DbTarget &target, const fs::path &file, int dialect)
+{
+    fb::ConnectParams p;
+    p.database = target.server.empty() ? file.string() : target.server + ":" + file.string();
+    p.user = "SYSDBA";
+    p.password = "pondrelix";
+    p.charset = "WIN1251";
+    p.dialect = dialect;
+    return p;
+}
+
+fb::ConnectParams makeCertificateDb(const DbTarget &target, const fs::path &file, int version)
+{
+    fb::ConnectParams p = dbParams(target, file);
+    dbadmin::createCertificateDatabase(p, version);
+    return p;
+}
+
+void makeProgramFolder(const fs::path &folder, int version)
+{
+    dbadmin::initProgramFolder(folder, version, "pondrelix");
+}
+
+} // namespace lx::test

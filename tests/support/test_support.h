@@ -1,0 +1,58 @@
+#pragma once
+// Test helpers: a temporary folder removed afterwards, a private registry file,
+// fresh databases made by the program's own scripts, and the optional server.
+
+#include "fbdb/fbdb.h"
+
+#include <filesystem>
+#include <string>
+
+namespace lx::test {
+
+class TempDir
+{
+public:
+    TempDir();
+    ~TempDir();
+    const std::filesystem::path &path() const { return m_path; }
+    std::filesystem::path operator/(const std::string &rel) const { return m_path / rel; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// Points the registry emulation at a file of its own for the life of the object.
+class PrivateRegistry
+{
+public:
+    PrivateRegistry();
+    ~PrivateRegistry();
+
+private:
+    TempDir m_dir;
+    std::string m_old;
+    bool m_hadOld = false;
+};
+
+// "127.0.0.1" when the environment names a test server (LANERIX_TEST_SERVER), else "".
+std::string testServer();
+
+// Where a test database lives: embedded (server empty) or on the test server.
+struct DbTarget
+{
+    std::string server; // "" = embedded
+    std::string name() const { return server.empty() ? "embedded" : "server"; }
+};
+
+// Connection parameters for a database file in dir, through the target.
+fb::ConnectParams dbParams(const DbTarget &target, const std::filesystem::path &file,
+                           int dialect = 3);
+
+// Creates a certificate database of the given version from the program's scripts.
+fb::ConnectParams makeCertificateDb(const DbTarget &target, const std::filesystem::path &file,
+                                    int version = 11);
+
+// A program folder with DataBase/BDLPU.FDB (version) and the address database.
+void makeProgramFolder(const std::filesystem::path &folder, int version = 11);
+
+} // namespace lx::test
