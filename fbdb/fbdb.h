@@ -31,6 +31,8 @@ struct Timestamp
 {
     Date date{};
     int hours = 0, minutes = 0, seconds = 0, fractions = 0; // fractions: 1/10000 s
+
+    friend bool operator==(const Timestamp &, const Timestamp &) = default;
 };
 
 // A column or parameter value. monostate is SQL NULL.
@@ -72,9 +74,11 @@ public:
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
-    void attach(const ConnectParams &params);
+    void attach(const ConnectParams &params);    // raises when already attached
     // Creates the database file (default character set WIN1251) and stays attached.
     void create(const ConnectParams &params, int pageSize = 8192);
+    // Rolls back the transactions still active on this database first. The
+    // object is detached afterwards even when the server reports an error.
     void detach();
     void dropDatabase();             // drops the attached database
     bool isAttached() const;
@@ -83,6 +87,8 @@ public:
     Firebird::IAttachment *handle() const; // for the layer's own use
 
 private:
+    friend class Transaction;
+    friend struct TransactionState;
     struct Impl;
     std::unique_ptr<Impl> d;
 };
@@ -95,7 +101,7 @@ public:
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
 
-    void start();                       // read-write, read committed, wait
+    void start();                       // read-write, read committed, wait; raises when active
     bool isActive() const;
     void commit();
     void commitRetaining();
@@ -133,7 +139,9 @@ public:
     void setValue(std::string_view name, const Value &v);
 
     // Runs the statement. A select opens its cursor; fetch() then reads rows.
-    // Executing again closes a cursor left open.
+    // Executing again closes a cursor left open. EXECUTE PROCEDURE and
+    // statements with RETURNING give one row that is readable at once and
+    // that fetch() also returns, once. A parameter never set is NULL.
     void execute();
     bool fetch();
     void close();
@@ -155,13 +163,16 @@ public:
     double dbl(std::string_view name) const;
     std::optional<Date> date(int i) const; // nullopt for null
     std::optional<Date> date(std::string_view name) const;
+    std::optional<Timestamp> timestamp(int i) const; // a DATE comes back at midnight
+    std::optional<Timestamp> timestamp(std::string_view name) const;
     Value value(int i) const;
     Value value(std::string_view name) const;
 
     const std::string &sql() const;
 
+    struct Impl; // the layer's own
+
 private:
-    struct Impl;
     std::unique_ptr<Impl> d;
 };
 

@@ -1,0 +1,91 @@
+#pragma once
+// Shared pieces of the access layer that stay out of the public header:
+// the status wrapper that turns client errors into fb::Error, the connection
+// character set, and the private parts of Database and Transaction.
+
+#include "fbdb/fbdb.h"
+
+#include <firebird/Interface.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fb::detail {
+
+// How text crosses the connection.
+enum class Charset { Passthrough, Win1251, Dos866 };
+
+Charset charsetFromName(std::string_view lcCtype);
+bool isAscii(std::string_view s);
+// UTF-8 -> connection character set and back (cheap for pure ASCII).
+std::string toConnection(Charset cs, std::string_view utf8);
+std::string fromConnection(Charset cs, std::string_view bytes);
+
+// Builds the error of a failed call from its status vector.
+Error errorFromStatus(const Firebird::IStatus *status, Charset cs);
+// Wrong use of the layer (no server involved).
+[[noreturn]] void usageError(std::string text);
+// A value that does not fit its target, reported like the server's own
+// conversion errors so that the session's translation treats both alike.
+[[noreturn]] void conversionError(std::string_view what);
+[[noreturn]] void overflowError(std::string_view what);
+
+// A status object whose failures throw fb::Error, for use with the
+// Firebird interface wrappers (they call checkException after each call).
+class Status : public Firebird::BaseStatusWrapper<Status>
+{
+public:
+    explicit Status(Charset cs = Charset::Win1251);
+    ~Status();
+    Status(const Status &) = delete;
+    Status &operator=(const Status &) = delete;
+
+    static void checkException(Status *s);
+
+    Charset charset = Charset::Win1251;
+};
+
+// A status for clean-up calls whose failure is not reported.
+class QuietStatus : public Firebird::BaseStatusWrapper<QuietStatus>
+{
+public:
+    QuietStatus();
+    ~QuietStatus();
+    QuietStatus(const QuietStatus &) = delete;
+    QuietStatus &operator=(const QuietStatus &) = delete;
+
+    static void checkException(QuietStatus *) {}
+    bool failed() const { return (getState() & Firebird::IStatus::STATE_ERRORS) != 0; }
+};
+
+Firebird::IProvider *provider();
+Firebird::IUtil *util();
+
+} // namespace fb::detail
+
+namespace fb {
+
+struct TransactionState;
+
+struct Database::Impl
+{
+    Firebird::IAttachment *att = nullptr;
+    ConnectParams params;
+    detail::Charset charset = detail::Charset::Win1251;
+    std::vector<TransactionState *> transactions; // live Transaction objects on this database
+
+    void rollbackAll();
+};
+
+// Private part of a Transaction, reachable from the database that ends it on detach.
+struct TransactionState
+{
+    Database *db = nullptr;
+    Database::Impl *dbImpl = nullptr; // null once the Database object is gone
+    Firebird::ITransaction *tra = nullptr;
+
+    void releaseQuietly(bool rollback);
+};
+
+} // namespace fb

@@ -1,0 +1,169 @@
+// Transactions (read-write, read committed with record versions, wait),
+// generators and one-off statements.
+
+#include "fbdb/internal.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ibase.h>
+
+namespace fb {
+
+namespace {
+
+const unsigned char kTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
+                              isc_tpb_rec_version, isc_tpb_wait};
+
+} // namespace
+
+void TransactionState::releaseQuietly(bool rollback)
+{
+    if (!tra)
+        return;
+    detail::QuietStatus st;
+    if (rollback)
+        tra->rollback(&st); // releases the interface on success
+    if (!rollback || st.failed())
+        tra->release();
+    tra = nullptr;
+}
+
+struct Transaction::Impl : TransactionState
+{
+    detail::Charset charset() const
+    {
+        return dbImpl ? dbImpl->charset : detail::Charset::Passthrough;
+    }
+    Firebird::ITransaction *active(const char *what) const
+    {
+        if (!tra)
+            detail::usageError(std::string(what) + ": the transaction is not active");
+        return tra;
+    }
+};
+
+Transaction::Transaction(Database &db) : d(std::make_unique<Impl>())
+{
+    d->db = &db;
+    d->dbImpl = db.d.get();
+    d->dbImpl->transactions.push_back(d.get());
+}
+
+Transaction::~Transaction()
+{
+    d->releaseQuietly(true);
+    if (d->dbImpl) {
+        auto &list = d->dbImpl->transactions;
+        list.erase(std::remove(list.begin(), list.end(), static_cast<TransactionState *>(d.get())),
+                   list.end());
+    }
+}
+
+void Transaction::start()
+{
+    if (d->tra)
+        detail::usageError("the transaction is already active");
+    if (!d->dbImpl || !d->dbImpl->att)
+        detail::usageError("the database is not attached");
+    detail::Status st(d->charset());
+    d->tra = d->dbImpl->att->startTransaction(&st, sizeof kTpb, kTpb);
+}
+
+bool Transaction::isActive() const
+{
+    return d->tra != nullptr;
+}
+
+// A failed hard commit or rollback leaves the transaction active, so the
+// caller can still roll it back.
+void Transaction::commit()
+{
+    Firebird::ITransaction *t = d->active("commit");
+    detail::Status st(d->charset());
+    t->commit(&st);
+    d->tra = nullptr;
+}
+
+void Transaction::commitRetaining()
+{
+    Firebird::ITransaction *t = d->active("commit retaining");
+    detail::Status st(d->charset());
+    t->commitRetaining(&st);
+}
+
+void Transaction::rollback()
+{
+    Firebird::ITransaction *t = d->active("rollback");
+    detail::Status st(d->charset());
+    t->rollback(&st);
+    d->tra = nullptr;
+}
+
+void Transaction::rollbackRetaining()
+{
+    Firebird::ITransaction *t = d->active("rollback retaining");
+    detail::Status st(d->charset());
+    t->rollbackRetaining(&st);
+}
+
+Database &Transaction::database() const
+{
+    return *d->db;
+}
+
+Firebird::ITransaction *Transaction::handle()
+{
+    if (!d->tra)
+        start();
+    return d->tra;
+}
+
+std::int64_t nextGeneratorValue(Transaction &tr, std::string_view generator, int step)
+{
+    // The name becomes part of the SQL text, so only a plain identifier is taken.
+    bool plain = !generator.empty() && !(generator[0] >= '0' && generator[0] <= '9');
+    for (char c : generator)
+        plain = plain && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                          (c >= '0' && c <= '9') || c == '_' || c == '$');
+    if (!plain)
+        detail::usageError("not a generator name: \"" + std::string(generator) + "\"");
+    const std::string sql = "SELECT GEN_ID(" + std::string(generator) + ", " +
+                            std::to_string(step) + ") FROM RDB$DATABASE";
+    Database &db = tr.database();
+    if (!db.isAttached())
+        detail::usageError("the database is not attached");
+    detail::Status st(detail::charsetFromName(db.params().charset));
+    // One call that prepares, runs and frees: the value is asked for as BIGINT
+    // (dialect 1 would otherwise describe it differently).
+    static Firebird::IMessageMetadata *const out = [] {
+        detail::Status s;
+        Firebird::IMetadataBuilder *b = master()->getMetadataBuilder(&s, 1);
+        b->setType(&s, 0, SQL_INT64 | 1u);
+        b->setLength(&s, 0, sizeof(std::int64_t));
+        b->setScale(&s, 0, 0);
+        Firebird::IMessageMetadata *m = b->getMetadata(&s);
+        b->release();
+        return m;
+    }();
+    alignas(8) unsigned char buf[32] = {};
+    db.handle()->execute(&st, tr.handle(), static_cast<unsigned>(sql.size()), sql.c_str(),
+                         static_cast<unsigned>(db.params().dialect), nullptr, nullptr, out, buf);
+    std::int64_t value;
+    std::memcpy(&value, buf + out->getOffset(&st, 0), sizeof value);
+    return value;
+}
+
+void executeImmediate(Transaction &tr, std::string_view sql)
+{
+    Database &db = tr.database();
+    if (!db.isAttached())
+        detail::usageError("the database is not attached");
+    const detail::Charset cs = detail::charsetFromName(db.params().charset);
+    const std::string text = detail::toConnection(cs, sql);
+    detail::Status st(cs);
+    db.handle()->execute(&st, tr.handle(), static_cast<unsigned>(text.size()), text.c_str(),
+                         static_cast<unsigned>(db.params().dialect), nullptr, nullptr, nullptr,
+                         nullptr);
+}
+
+} // namespace fb
