@@ -1,0 +1,175 @@
+#include "fbdb/services.h"
+
+#include "encoding/encoding.h"
+#include "fbdb/internal.h"
+
+#include <cstring>
+
+namespace fb {
+
+namespace {
+
+// Parameter block builder disposed on every path.
+class Spb
+{
+public:
+    Spb(detail::Status &st, unsigned kind)
+        : b(detail::util()->getXpbBuilder(&st, kind, nullptr, 0))
+    {}
+    ~Spb() { b->dispose(); }
+    Firebird::IXpbBuilder *operator->() const { return b; }
+
+private:
+    Firebird::IXpbBuilder *b;
+};
+
+bool validUtf8(std::string_view s)
+{
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (n == 0 || i + n > s.size())
+            return false;
+        for (size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += n;
+    }
+    return true;
+}
+
+class ServiceSession
+{
+public:
+    explicit ServiceSession(const ServiceParams &p)
+    {
+        Spb spb(st, Firebird::IXpbBuilder::SPB_ATTACH);
+        spb->insertTag(&st, isc_spb_utf8_filename); // file names below are UTF-8
+        spb->insertString(&st, isc_spb_user_name, p.user.c_str());
+        if (!p.password.empty())
+            spb->insertString(&st, isc_spb_password, p.password.c_str());
+        const std::string name = p.server.empty() ? "service_mgr" : p.server + ":service_mgr";
+        svc = detail::provider()->attachServiceManager(&st, name.c_str(), spb->getBufferLength(&st),
+                                                       spb->getBuffer(&st));
+    }
+
+    ~ServiceSession()
+    {
+        detail::QuietStatus q;
+        svc->detach(&q); // releases on success
+        if (q.failed())
+            svc->release();
+    }
+
+    ServiceSession(const ServiceSession &) = delete;
+    ServiceSession &operator=(const ServiceSession &) = delete;
+
+    void start(Firebird::IXpbBuilder *spb)
+    {
+        svc->start(&st, spb->getBufferLength(&st), spb->getBuffer(&st));
+    }
+
+    // Reads the service's output line by line until it ends. A failure of the
+    // service comes back as the status of a query.
+    void drain(const VerboseLine &verboseLine, const ServiceIdle &idle)
+    {
+        // Wait at most one second for a line: tag, 2-byte length, 4-byte seconds.
+        const unsigned char sendBuf[] = {isc_info_svc_timeout, 4, 0, 1, 0, 0, 0};
+        const unsigned sendLen = sizeof sendBuf;
+        const unsigned char receive[] = {isc_info_svc_line};
+        unsigned char result[16384];
+
+        for (;;) {
+            std::memset(result, isc_info_end, sizeof result);
+            svc->query(&st, sendLen, sendBuf, sizeof receive, receive, sizeof result, result);
+            bool gotLine = false, waiting = false;
+            const unsigned char *p = result;
+            const unsigned char *const end = result + sizeof result;
+            while (p < end && *p != isc_info_end) {
+                const unsigned char item = *p++;
+                if (item == isc_info_svc_line) {
+                    if (end - p < 2)
+                        break;
+                    const unsigned len = static_cast<unsigned>(
+                        isc_vax_integer(reinterpret_cast<const ISC_SCHAR *>(p), 2));
+                    p += 2;
+                    if (len > static_cast<unsigned>(end - p))
+                        break;
+                    if (len > 0) {
+                        gotLine = true;
+                        std::string_view raw(reinterpret_cast<const char *>(p), len);
+                        if (verboseLine)
+                            verboseLine(validUtf8(raw) ? std::string(raw)
+                                                       : lx::enc::cp1251ToUtf8(raw));
+                    }
+                    p += len;
+                } else if (item == isc_info_svc_timeout || item == isc_info_data_not_ready) {
+                    waiting = true;
+                } else if (item == isc_info_truncated) {
+                    gotLine = true; // the rest follows in the next answer
+                } else {
+                    break;
+                }
+            }
+            if (gotLine)
+                continue;
+            if (!waiting)
+                return; // an empty line without a timeout: the service has finished
+            if (idle)
+                idle();
+        }
+    }
+
+    detail::Status st{detail::Charset::Passthrough};
+
+private:
+    Firebird::IService *svc = nullptr;
+};
+
+} // namespace
+
+std::pair<std::string, std::string> splitServerPath(std::string_view database)
+{
+    size_t colon;
+    if (!database.empty() && database[0] == '[') { // [IPv6]:path
+        const size_t close = database.find("]:");
+        colon = close == std::string_view::npos ? close : close + 1;
+    } else {
+        colon = database.find(':');
+    }
+    // "C:\..." is a drive letter, not a host.
+    if (colon == std::string_view::npos || colon <= 1)
+        return {std::string(), std::string(database)};
+    return {std::string(database.substr(0, colon)), std::string(database.substr(colon + 1))};
+}
+
+void backupDatabase(const ServiceParams &params, const std::string &dbPath,
+                    const std::string &backupFile, VerboseLine verboseLine, ServiceIdle idle)
+{
+    ServiceSession s(params);
+    Spb spb(s.st, Firebird::IXpbBuilder::SPB_START);
+    spb->insertTag(&s.st, isc_action_svc_backup);
+    spb->insertString(&s.st, isc_spb_dbname, dbPath.c_str());
+    spb->insertString(&s.st, isc_spb_bkp_file, backupFile.c_str());
+    spb->insertTag(&s.st, isc_spb_verbose);
+    s.start(spb.operator->());
+    s.drain(verboseLine, idle);
+}
+
+void restoreDatabase(const ServiceParams &params, const std::string &backupFile,
+                     const std::string &dbPath, bool replace, VerboseLine verboseLine,
+                     ServiceIdle idle)
+{
+    ServiceSession s(params);
+    Spb spb(s.st, Firebird::IXpbBuilder::SPB_START);
+    spb->insertTag(&s.st, isc_action_svc_restore);
+    spb->insertString(&s.st, isc_spb_bkp_file, backupFile.c_str());
+    spb->insertString(&s.st, isc_spb_dbname, dbPath.c_str());
+    spb->insertInt(&s.st, isc_spb_options, replace ? isc_spb_res_replace : isc_spb_res_create);
+    spb->insertTag(&s.st, isc_spb_verbose);
+    s.start(spb.operator->());
+    s.drain(verboseLine, idle);
+}
+
+} // namespace fb
