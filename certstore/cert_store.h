@@ -21,6 +21,7 @@ inline constexpr std::array<const char *, 8> SystemStoreNames = {
 
 inline constexpr int kStoreMy = 0;
 inline constexpr int kStoreRoot = 1;
+inline constexpr int kStoreTrust = 2;
 inline constexpr int kStoreCA = 3;
 inline constexpr int kStoreAddressBook = 7;
 
