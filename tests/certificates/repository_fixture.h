@@ -1,0 +1,91 @@
+#pragma once
+// A fresh certificate database (made by the program's scripts) in its own
+// temporary folder for each test, through the embedded engine and, when
+// LANERIX_TEST_SERVER is set, through the server. Running the scripts takes
+// seconds, so their result is kept in the build folder (named after the
+// scripts' contents) and each test gets a copy of that file.
+
+#include "certificates/certificate_repository.h"
+#include "dbadmin/database_create.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace lxtest {
+
+// A certificate database of version 11 made by the current scripts.
+inline std::filesystem::path templateDatabase()
+{
+    namespace fs = std::filesystem;
+    const std::string scripts = std::string(lx::dbadmin::embeddedSqlScript("certdb/v10.sql"))
+                                + std::string(lx::dbadmin::embeddedSqlScript("certdb/v10_to_v11.sql"));
+    const fs::path file = fs::path(LX_TEST_CACHE_DIR)
+                          / ("certdb-v11-" + std::to_string(std::hash<std::string>{}(scripts)) + ".fdb");
+    if (!fs::exists(file)) {
+        lx::test::TempDir work;
+        lx::test::makeCertificateDb(lx::test::DbTarget{}, work / "BDLPU.FDB", 11);
+        // Another test process may be doing the same; the rename keeps it whole.
+        const fs::path part = file.string() + "." + work.path().filename().string();
+        fs::copy_file(work / "BDLPU.FDB", part);
+        fs::rename(part, file);
+    }
+    return file;
+}
+
+class RepositoryTest : public testing::TestWithParam<lx::test::DbTarget>
+{
+protected:
+    void SetUp() override
+    {
+        if (!GetParam().server.empty() && lx::test::testServer().empty())
+            GTEST_SKIP() << "no test server (LANERIX_TEST_SERVER)";
+        std::filesystem::copy_file(templateDatabase(), dir / "BDLPU.FDB");
+        params = lx::test::dbParams(GetParam(), dir / "BDLPU.FDB");
+        db.attach(params);
+        tr = std::make_unique<fb::Transaction>(db);
+        tr->start();
+        repo = std::make_unique<lx::CertificateRepository>(*tr);
+    }
+
+    void TearDown() override
+    {
+        repo.reset();
+        tr.reset();
+        if (db.isAttached())
+            db.detach();
+    }
+
+    // Runs one statement without parameters in the test's transaction.
+    void exec(const std::string &sql) { fb::executeImmediate(*tr, sql); }
+
+    // The first column of the first row as text; "<no row>" when there is none.
+    std::string scalar(const std::string &sql)
+    {
+        fb::Statement st(*tr, sql);
+        st.execute();
+        return st.fetch() ? st.text(0) : std::string("<no row>");
+    }
+
+    lx::test::TempDir dir;
+    fb::ConnectParams params;
+    fb::Database db;
+    std::unique_ptr<fb::Transaction> tr;
+    std::unique_ptr<lx::CertificateRepository> repo;
+};
+
+inline std::string targetName(const testing::TestParamInfo<lx::test::DbTarget> &info)
+{
+    return info.param.name();
+}
+
+} // namespace lxtest
+
+#define LX_ON_BOTH_ENGINES(Suite)                                                                \
+    INSTANTIATE_TEST_SUITE_P(, Suite,                                                            \
+                             testing::Values(lx::test::DbTarget{""},                            \
+                                             lx::test::DbTarget{"127.0.0.1"}),                  \
+                             lxtest::targetName)
