@@ -85,18 +85,18 @@ Firebird::IAttachment *Statement::Impl::attachment() const
 
 const Statement::Impl::Param &Statement::Impl::param(std::string_view name) const
 {
-    auto it = paramIndex.find(name);
-    if (it == paramIndex.end())
+    const int at = paramIndex.find(name);
+    if (at < 0)
         detail::usageError("unknown parameter \"" + std::string(name) + "\" in: " + sqlText);
-    return params[static_cast<size_t>(it->second)];
+    return params[static_cast<size_t>(at)];
 }
 
 int Statement::Impl::column(std::string_view name) const
 {
-    auto it = columnIndexByName.find(name);
-    if (it == columnIndexByName.end())
+    const int at = columnIndexByName.find(name);
+    if (at < 0)
         detail::usageError("unknown column \"" + std::string(name) + "\" in: " + sqlText);
-    return it->second;
+    return at;
 }
 
 const detail::Field &Statement::Impl::outField(int i) const
@@ -148,7 +148,7 @@ Statement::Statement(Transaction &tr, std::string_view sql) : d(std::make_unique
     d->outBuf.assign(d->outMeta->getMessageLength(&d->st), 0);
     for (unsigned i = 0; i < d->outFields.size(); ++i) {
         d->columnNames.push_back(detail::fromConnection(d->cs, d->outMeta->getAlias(&d->st, i)));
-        d->columnIndexByName.emplace(d->columnNames.back(), static_cast<int>(i)); // first wins
+        d->columnIndexByName.add(d->columnNames.back(), static_cast<int>(i)); // first wins
     }
 
     if (parsed.names.size() != d->inFields.size())
@@ -156,10 +156,11 @@ Statement::Statement(Transaction &tr, std::string_view sql) : d(std::make_unique
                            " parameters, the text names " + std::to_string(parsed.names.size()) +
                            ": " + d->sqlText);
     for (unsigned pos = 0; pos < parsed.names.size(); ++pos) {
-        auto [it, added] = d->paramIndex.emplace(parsed.names[pos], static_cast<int>(d->params.size()));
-        if (added)
+        const auto at = static_cast<size_t>(
+            d->paramIndex.add(parsed.names[pos], static_cast<int>(d->params.size())));
+        if (at == d->params.size())
             d->params.push_back({parsed.names[pos], {}});
-        d->params[static_cast<size_t>(it->second)].positions.push_back(pos);
+        d->params[at].positions.push_back(pos);
     }
 }
 
@@ -167,7 +168,7 @@ Statement::~Statement() = default;
 
 bool Statement::hasParam(std::string_view name) const
 {
-    return d->paramIndex.find(name) != d->paramIndex.end();
+    return d->paramIndex.find(name) >= 0;
 }
 
 std::vector<std::string> Statement::paramNames() const
@@ -252,8 +253,8 @@ std::string Statement::columnName(int i) const
 
 int Statement::columnIndex(std::string_view name) const
 {
-    auto it = d->columnIndexByName.find(name);
-    return it == d->columnIndexByName.end() ? -1 : it->second;
+    const int at = d->columnIndexByName.find(name);
+    return at;
 }
 
 const std::string &Statement::sql() const

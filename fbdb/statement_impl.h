@@ -6,7 +6,6 @@
 #include "fbdb/internal.h"
 
 #include <optional>
-#include <unordered_map>
 
 namespace fb::detail {
 
@@ -24,43 +23,26 @@ struct Field
 
 constexpr unsigned kOctets = 1; // character set id of binary text
 
-// Case-insensitive (ASCII) lookup of names without building upper-case copies.
-struct NameHash
+// Case-insensitive (ASCII) lookup of column and parameter names: an open
+// addressing table built once at prepare, probed without building upper-case
+// copies of the name asked for.
+class NameIndex
 {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const noexcept
-    {
-        size_t h = 1469598103934665603ull;
-        for (char c : s) {
-            if (c >= 'a' && c <= 'z')
-                c = static_cast<char>(c - 32);
-            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-        }
-        return h;
-    }
-};
+public:
+    // Adds a name with its value unless an equal name is there already;
+    // returns the value the name has.
+    int add(std::string_view name, int value);
+    int find(std::string_view name) const; // the value, -1 when absent
 
-struct NameEqual
-{
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const noexcept
-    {
-        if (a.size() != b.size())
-            return false;
-        for (size_t i = 0; i < a.size(); ++i) {
-            char x = a[i], y = b[i];
-            if (x >= 'a' && x <= 'z')
-                x = static_cast<char>(x - 32);
-            if (y >= 'a' && y <= 'z')
-                y = static_cast<char>(y - 32);
-            if (x != y)
-                return false;
-        }
-        return true;
-    }
-};
+private:
+    static size_t hash(std::string_view s);
+    static bool equal(std::string_view a, std::string_view b);
+    void grow();
 
-using NameIndex = std::unordered_map<std::string, int, NameHash, NameEqual>;
+    std::vector<std::string> m_names;
+    std::vector<int> m_values;        // beside m_names
+    std::vector<int> m_slots;         // -1 empty, else an index into m_names
+};
 
 // Blob contents, read or written in the statement's transaction.
 std::string readBlob(Status &st, Firebird::IAttachment *att, Firebird::ITransaction *tra,
@@ -91,7 +73,7 @@ struct Statement::Impl
         std::vector<unsigned> positions;
     };
     std::vector<Param> params;
-    detail::NameIndex paramIndex;
+    detail::NameIndex paramIndex;      // index into params
     std::vector<std::string> columnNames;
     detail::NameIndex columnIndexByName;
 

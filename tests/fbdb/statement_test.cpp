@@ -185,6 +185,26 @@ TEST_P(Statements, ColumnsByNameAndAlias)
     EXPECT_EQ(sel.int64("DOUBLE_QTY"), 20);
 }
 
+TEST_P(Statements, ManyColumnsAndRepeatedNames)
+{
+    // Enough columns to make the name index grow; a repeated name finds its first column.
+    std::string sql = "SELECT 0 AS ID";
+    for (int i = 1; i <= 60; ++i)
+        sql += ", " + std::to_string(i * 3) + " AS c" + std::to_string(i);
+    sql += ", -1 AS ID FROM RDB$DATABASE";
+    fb::Statement sel(*tr, sql);
+    sel.execute();
+    ASSERT_TRUE(sel.fetch());
+    ASSERT_EQ(sel.columnCount(), 62);
+    for (int i = 1; i <= 60; ++i) {
+        EXPECT_EQ(sel.columnIndex("C" + std::to_string(i)), i);
+        EXPECT_EQ(sel.int32("c" + std::to_string(i)), i * 3);
+    }
+    EXPECT_EQ(sel.columnIndex("id"), 0);
+    EXPECT_EQ(sel.int32(61), -1);
+    EXPECT_EQ(sel.columnIndex("C61"), -1);
+}
+
 TEST_P(Statements, WrongUseRaisesErrors)
 {
     insertRows(1);
