@@ -47,6 +47,22 @@ TEST_P(Databases, CreatedWithWin1251AndTheGivenPageSize)
     d.dropDatabase();
 }
 
+TEST_P(Databases, ConnectionCarriesRoleAndDialect)
+{
+    ddl("CREATE ROLE CLERK");
+    ddl("GRANT CLERK TO SYSDBA");
+    fb::ConnectParams p = params();
+    p.role = "CLERK";
+    fb::Database d;
+    d.attach(p);
+    fb::Transaction t(d);
+    fb::Statement sel(t, "SELECT CURRENT_ROLE, MON$SQL_DIALECT FROM MON$DATABASE");
+    sel.execute();
+    ASSERT_TRUE(sel.fetch());
+    EXPECT_EQ(sel.text(0), "CLERK");
+    EXPECT_EQ(sel.int32(1), 3);
+}
+
 TEST_P(Databases, WrongUseIsRefused)
 {
     EXPECT_THROW(db.attach(params()), fb::Error); // already attached
