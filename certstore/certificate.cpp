@@ -1,5 +1,6 @@
 #include "certstore/certificate.h"
 
+#include "certstore/gost_engine.h"
 #include "certstore/name_text.h"
 #include "common/errors.h"
 
@@ -64,6 +65,8 @@ Certificate::Certificate(X509 *owned)
 
 Certificate Certificate::fromBytes(std::string_view bytes)
 {
+    // GOST public keys are decoded by the engine, so it must be there first.
+    crypto::gostEngine();
     BIO *bio = BIO_new_mem_buf(bytes.data(), static_cast<int>(bytes.size()));
     X509 *x = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr);
     BIO_free(bio);
