@@ -5,10 +5,13 @@
 #include "fbdb/fbdb.h"
 #include "platform/platform.h"
 #include "registry/registry.h"
-#include "tests/support/test_support.h"
 #include "temp_folder.h"
+#include "tests/support/test_support.h"
 #include "updater/qvupdate_api.h"
 
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -265,6 +268,36 @@ TEST_F(HostTest, ReleasingWhileConnectedCallsNoHandler)
     EXPECT_EQ(intf->Release(), 0u); // destroys the context and closes its connection
     EXPECT_EQ(calls.list, seen);
     EXPECT_EQ(calls.messages, asked);
+}
+
+TEST_F(HostTest, StandaloneWizardOpensModally)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "update_binding_tests";
+    static char *argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+
+    Library lib;
+    QString title;
+    int tries = 0;
+    // Closes the wizard once it is up (the library's own modal loop runs this).
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        ++tries;
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            title = w->windowTitle();
+            w->close();
+        } else if (tries > 200) {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                top->close();
+        }
+    });
+    closer.start(20);
+    lib.runStandalone();
+    closer.stop();
+    EXPECT_EQ(title, QStringLiteral("Quorvant - Обновление"));
 }
 
 } // namespace

@@ -7,8 +7,8 @@
 #include "dbadmin/update_binding.h"
 #include "encoding/encoding.h"
 #include "registry/registry.h"
-#include "tests/support/test_support.h"
 #include "temp_folder.h"
+#include "tests/support/test_support.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,0 +1,87 @@
+// The library's window (offscreen): the log page and status line in host
+// mode, and closing refused while a run is busy.
+
+#include "updater/ui/update_window.h"
+
+#include "common/messages.h"
+#include "updater/update_engine.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+using namespace lx::upd;
+
+namespace {
+
+QApplication &App()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "updater_tests";
+    static char *argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+class UpdateWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        App();
+        Flags() = {};
+        Flags().HostMode = true;
+    }
+    void TearDown() override { Flags() = {}; }
+
+    UpdateEngine::Options Options()
+    {
+        UpdateEngine::Options o;
+        o.messages = &messages;
+        return o;
+    }
+    lx::RecordingMessages messages;
+};
+
+TEST_F(UpdateWindowTest, HostShowsTheLogPageOnlyWhenAsked)
+{
+    UpdateEngine engine(Options());
+    TfrmUpdate w(engine);
+    engine.SetView(&w);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Quorvant - Обновление"));
+
+    w.ShowPage(WizardPage::Finish);
+    EXPECT_FALSE(w.isVisible());
+    engine.Settings.ShowWindow = true;
+    w.ShowPage(WizardPage::Finish);
+    EXPECT_TRUE(w.isVisible());
+
+    engine.LogBoth("первая");
+    w.AddLogPageLine("вторая");
+    EXPECT_EQ(w.logText(), QStringLiteral("первая\nвторая"));
+    w.SetStatus(kRunFailedStatus, true);
+    EXPECT_EQ(w.statusText(), QStringLiteral(" ВНИМАНИЕ: В ПРОЦЕССЕ ОБНОВЛЕНИЯ ПРОИЗОШЛИ ОШИБКИ.\n"
+                                             " ОБРАТИТЕСЬ ЗА ПОМОЩЬЮ К РАЗРАБОТЧИКАМ СИСТЕМЫ."));
+    w.ClearLogPage();
+    EXPECT_TRUE(w.logText().isEmpty());
+
+    w.SetShowInHost(false);
+    EXPECT_FALSE(w.isVisible());
+    engine.SetView(nullptr);
+}
+
+TEST_F(UpdateWindowTest, ClosingIsRefusedWhileBusy)
+{
+    UpdateEngine engine(Options());
+    TfrmUpdate w(engine);
+    w.show();
+    w.SetBusy(true);
+    w.close();
+    EXPECT_TRUE(w.isVisible());
+    w.SetBusy(false);
+    w.close();
+    EXPECT_FALSE(w.isVisible());
+}
+
+} // namespace
