@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace lx;
 using namespace lx::testing;
 
@@ -115,13 +117,18 @@ struct MatchCase
 class SerialMatch : public ::testing::TestWithParam<MatchCase>
 {
 protected:
-    static inline Party party; // serial 00 A1 05 once encoded
-    static void SetUpTestSuite() { party = makeNamed({{"CN", "x"}}, {0xA1, 0x05}); }
+    // Serial 00 A1 05 once encoded. Freed with the suite, while OpenSSL is still there.
+    static inline std::unique_ptr<Party> party;
+    static void SetUpTestSuite()
+    {
+        party = std::make_unique<Party>(makeNamed({{"CN", "x"}}, {0xA1, 0x05}));
+    }
+    static void TearDownTestSuite() { party.reset(); }
 };
 
 TEST_P(SerialMatch, ComparesAsIntegers)
 {
-    EXPECT_EQ(gateway::serialMatches(GetParam().text, party.cert), GetParam().matches);
+    EXPECT_EQ(gateway::serialMatches(GetParam().text, party->cert), GetParam().matches);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SerialMatch,
