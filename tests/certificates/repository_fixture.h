@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace lxtest {
@@ -36,15 +37,26 @@ inline std::filesystem::path templateDatabase()
     return file;
 }
 
-class RepositoryTest : public testing::TestWithParam<lx::test::DbTarget>
+enum class Engine { Embedded, Server };
+
+inline void PrintTo(Engine e, std::ostream *os)
+{
+    *os << (e == Engine::Embedded ? "embedded" : "server");
+}
+
+class RepositoryTest : public testing::TestWithParam<Engine>
 {
 protected:
     void SetUp() override
     {
-        if (!GetParam().server.empty() && lx::test::testServer().empty())
-            GTEST_SKIP() << "no test server (LANERIX_TEST_SERVER)";
+        lx::test::DbTarget target;
+        if (GetParam() == Engine::Server) {
+            target.server = lx::test::testServer();
+            if (target.server.empty())
+                GTEST_SKIP() << "no test server (LANERIX_TEST_SERVER)";
+        }
         std::filesystem::copy_file(templateDatabase(), dir / "BDLPU.FDB");
-        params = lx::test::dbParams(GetParam(), dir / "BDLPU.FDB");
+        params = lx::test::dbParams(target, dir / "BDLPU.FDB");
         db.attach(params);
         tr = std::make_unique<fb::Transaction>(db);
         tr->start();
@@ -77,15 +89,15 @@ protected:
     std::unique_ptr<lx::CertificateRepository> repo;
 };
 
-inline std::string targetName(const testing::TestParamInfo<lx::test::DbTarget> &info)
+inline std::string engineName(const testing::TestParamInfo<Engine> &info)
 {
-    return info.param.name();
+    return info.param == Engine::Embedded ? "embedded" : "server";
 }
 
 } // namespace lxtest
 
 #define LX_ON_BOTH_ENGINES(Suite)                                                                \
     INSTANTIATE_TEST_SUITE_P(, Suite,                                                            \
-                             testing::Values(lx::test::DbTarget{""},                            \
-                                             lx::test::DbTarget{"127.0.0.1"}),                  \
-                             lxtest::targetName)
+                             testing::Values(lxtest::Engine::Embedded,                           \
+                                             lxtest::Engine::Server),                            \
+                             lxtest::engineName)
