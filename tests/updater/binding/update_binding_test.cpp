@@ -13,6 +13,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace lx;
@@ -169,9 +170,11 @@ TEST_P(SecondAttachmentTest, AsksTwoQuestions)
             questions.push_back(s.text);
     ASSERT_EQ(questions.size(), GetParam().questions);
     EXPECT_EQ(questions[0], "Закрыть все прочие активные соединения?");
-    if (GetParam().result == 2)
-        EXPECT_THAT(messages.texts(),
-                    Contains(std::string("Есть активные соединения с БД. Обновление невозможно")));
+    const bool refused = GetParam().result == 2;
+    const auto texts = messages.texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(),
+                         "Есть активные соединения с БД. Обновление невозможно"),
+              refused ? 1 : 0);
     EXPECT_TRUE(dm.Connected());
     EXPECT_EQ(Version(dm), GetParam().result == 1 ? "11" : "10");
     try {
