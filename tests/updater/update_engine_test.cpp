@@ -3,6 +3,7 @@
 // restore.
 
 #include "engine_fixture.h"
+#include "zip_maker.h"
 
 #include <gmock/gmock.h>
 
@@ -299,6 +300,27 @@ TEST_F(EngineTest, UpdateNamesFollowTheCurrentVersion)
                 ElementsAre("Обновление с версии 11 до 12", "Заключительное обновление (ИТОГ)"));
     EXPECT_EQ(engine->BuildUpdateNames(2), 0);
     EXPECT_THAT(LogText(), HasSubstr("Файлы обновлений не найдены в директории: "));
+}
+
+TEST_F(EngineTest, ZippedPackagesAreUnpackedIntoTheTemporaryFolder)
+{
+    SetVersion(10);
+    const std::string package =
+        lx::enc::utf8ToCp1251("[HEADER]\nTASK=1\nBEGINVERSION=10\nENDVERSION=11\n[OPERATION]\n"
+                              "[EXECUTE FILENAME=sql\\step.sql]\n");
+    lx::test::MakeZip(
+        dir / "Update/pack.zip",
+        {{"step.upd", package}, {"sql/step.sql", "CREATE TABLE FROM_ZIP (A INTEGER);"}}, "tremok");
+    // The temporary folder is the start folder and the date; here it goes below the test's folder.
+    EXPECT_EQ(engine->TempPackageFolder, fs::current_path() / "12.12.2026");
+    engine->TempPackageFolder = dir / "12.12.2026";
+    ASSERT_TRUE(Connect());
+    EXPECT_EQ(engine->BuildUpdateNames(1), 1);
+    EXPECT_EQ(engine->Settings.UpdateFolder, dir / "12.12.2026");
+    ASSERT_TRUE(engine->PrepareUpdate(0, true));
+    EXPECT_EQ(engine->RunUpdate(), 0);
+    engine->Disconnect();
+    EXPECT_TRUE(TableExists("FROM_ZIP"));
 }
 
 } // namespace
