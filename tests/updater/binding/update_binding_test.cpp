@@ -137,6 +137,7 @@ TEST_F(BindingTest, OperatorOnVersion10IsToldToAskTheAdministrator)
 
 struct AttachmentCase
 {
+    const char *name;
     std::vector<MsgResult> answers;
     size_t questions;
     int result;
@@ -184,10 +185,12 @@ TEST_P(SecondAttachmentTest, AsksTwoQuestions)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Binding, SecondAttachmentTest,
-                         ::testing::Values(AttachmentCase{{MsgResult::No}, 1, 2},
-                                           AttachmentCase{{MsgResult::Yes, MsgResult::No}, 2, 2},
-                                           AttachmentCase{{MsgResult::Yes, MsgResult::Yes}, 2, 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Binding, SecondAttachmentTest,
+    ::testing::Values(AttachmentCase{"FirstAnswerNo", {MsgResult::No}, 1, 2},
+                      AttachmentCase{"SecondAnswerNo", {MsgResult::Yes, MsgResult::No}, 2, 2},
+                      AttachmentCase{"BothYes", {MsgResult::Yes, MsgResult::Yes}, 2, 1}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(BindingTest, LibraryOfVersion8IsRefused)
 {
