@@ -25,9 +25,13 @@ std::string_view script(std::string_view name)
 // database is dropped again.
 void createWithScripts(const fb::ConnectParams &params, const std::vector<std::string_view> &names)
 {
+    // Building without synchronous writes is many times faster; the file is
+    // discarded on any failure, and the wanted mode is set once it is complete.
+    fb::ConnectParams building = params;
+    building.forcedWrites = false;
     fb::Database db;
     try {
-        db.create(params);
+        db.create(building);
     } catch (const fb::Error &e) {
         throw lx::Error("Не удалось создать базу данных " + params.database + ": " + e.what());
     }
@@ -52,6 +56,10 @@ void createWithScripts(const fb::ConnectParams &params, const std::vector<std::s
         }
         throw lx::Error(text);
     }
+    db.detach();
+    fb::ConnectParams finished = params;
+    finished.forcedWrites = params.forcedWrites.value_or(true);
+    db.attach(finished);
     db.detach();
 }
 

@@ -71,6 +71,8 @@ public:
             if (!p.role.empty())
                 b->insertString(&st, isc_dpb_sql_role_name, p.role.c_str());
             b->insertInt(&st, isc_dpb_sql_dialect, p.dialect);
+            if (p.forcedWrites)
+                b->insertInt(&st, isc_dpb_force_write, *p.forcedWrites ? 1 : 0);
         } catch (...) {
             b->dispose();
             throw;

@@ -62,6 +62,8 @@ struct ConnectParams
     std::string charset = "WIN1251"; // lc_ctype
     std::string role;
     int dialect = 3;                 // 1 or 3
+    // Synchronous writes of the database file, when set (stored in the database).
+    std::optional<bool> forcedWrites;
 };
 
 class Transaction;

@@ -5,8 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
-bash scripts/firebird-server.sh start
-trap 'bash scripts/firebird-server.sh stop' EXIT
+# Stop the server afterwards only when this run started it.
+if [ "$(bash scripts/firebird-server.sh start)" = "started" ]; then
+  trap 'bash scripts/firebird-server.sh stop' EXIT
+fi
 export LANERIX_TEST_SERVER=127.0.0.1
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 600

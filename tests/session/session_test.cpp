@@ -254,6 +254,9 @@ TEST_F(SessionStartup, FreshProgramFolderOpensInSingleUserMode)
     EXPECT_TRUE(dm.Transact().isActive());
     EXPECT_EQ(dm.LpuName, "ГБУЗ Поликлиника №1");
     EXPECT_GT(dm.LpuId, 0);
+    // The working database is written synchronously, whatever its creation did.
+    lx::TReadQuery fw(dm, "select MON$FORCED_WRITES from MON$DATABASE");
+    EXPECT_EQ(std::get<std::int64_t>(fw.Field("MON$FORCED_WRITES")), 1);
 }
 
 TEST_F(SessionStartup, MissingDatabaseShowsTheConnectionMessage)

@@ -67,7 +67,9 @@ fb::ConnectParams dbParams(const DbTarget &target, const fs::path &file, int dia
 fb::ConnectParams makeCertificateDb(const DbTarget &target, const fs::path &file, int version)
 {
     fb::ConnectParams p = dbParams(target, file);
+    p.forcedWrites = false; // throw-away databases need no synchronous writes
     dbadmin::createCertificateDatabase(p, version);
+    p.forcedWrites.reset();
     return p;
 }
 
