@@ -1,6 +1,7 @@
 // Transactions (read-write, read committed with record versions, wait),
 // generators and one-off statements.
 
+#include <cctype>
 #include "fbdb/internal.h"
 
 #include <algorithm>
@@ -158,6 +159,21 @@ void executeImmediate(Transaction &tr, std::string_view sql)
     Database &db = tr.database();
     if (!db.isAttached())
         detail::usageError("the database is not attached");
+    // A query in a script is run for its effect (a selectable procedure may
+    // change data); its rows are read and dropped.
+    std::size_t at = sql.find_first_not_of(" \t\r\n");
+    if (at != std::string_view::npos) {
+        std::string head;
+        for (std::size_t i = at; i < sql.size() && i < at + 6 && std::isalpha(static_cast<unsigned char>(sql[i])); ++i)
+            head += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[i])));
+        if (head == "SELECT" || head == "WITH") {
+            Statement query(tr, sql);
+            query.execute();
+            while (query.fetch()) {
+            }
+            return;
+        }
+    }
     const detail::Charset cs = detail::charsetFromName(db.params().charset);
     const std::string text = detail::toConnection(cs, sql);
     detail::Status st(cs);

@@ -175,3 +175,17 @@ TEST_F(ScriptRunner, CyrillicTextReachesTheDatabaseIntact)
     EXPECT_EQ(scalar(*tr, "select s from t"), "Пред ВК; ёЁ");
     EXPECT_EQ(scalar(*tr, "select octet_length(s) from t"), "11");
 }
+
+TEST_F(ScriptRunner, QueriesRunForTheirEffect)
+{
+    // A selectable procedure that writes: a script may call it with SELECT.
+    const auto r = run("create table log (a integer);\n"
+                       "set term ^ ;\n"
+                       "create procedure p returns (n integer) as begin\n"
+                       "  insert into log values (7); n = 1; suspend; end^\n"
+                       "set term ; ^\n"
+                       "select * from p;\n"
+                       "with x as (select 1 a from rdb$database) select a from x;\n");
+    EXPECT_EQ(r.executed, 4u);
+    EXPECT_EQ(column(*tr, "select a from log"), (std::vector<std::string>{"7"}));
+}
