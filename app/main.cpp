@@ -11,6 +11,7 @@
 #include "app/ui/hint_time.h"
 #include "app/ui/main_window.h"
 #include "app/ui/qt_messages.h"
+#include "dbadmin/update_binding.h"
 
 #include <QApplication>
 
@@ -32,6 +33,8 @@ int main(int argc, char **argv)
     lx::ui::QtMessages messages;
     lx::TDM::Options options;
     options.messages = &messages;
+    // An older database is upgraded through the updater library.
+    options.updateHook = &lx::UpdateDatabase;
     auto dm = std::make_unique<lx::TDM>(std::move(options));
     dmm->AttachSession(dm.get());
     if (!dm->Connected())

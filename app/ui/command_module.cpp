@@ -159,8 +159,8 @@ TDMm::TDMm(QObject *parent)
 
     // Commands that the shell carries out itself.
     SetCommand(WindowClose1, [this] {
-        if (auto *area = MdiArea())
-            area->closeActiveSubWindow();
+        if (QMdiSubWindow *child = CurrentChild())
+            child->close();
     });
     SetCommand(actReAccess, [this] { actReAccessExecute(); });
     SetCommand(actExit, [this] {
@@ -371,14 +371,20 @@ int TDMm::MdiChildCount() const
     return area ? static_cast<int>(area->subWindowList().size()) : 0;
 }
 
-IDataSetView *TDMm::ActiveDataSetView() const
+QMdiSubWindow *TDMm::CurrentChild() const
 {
     auto *area = MdiArea();
     if (!area)
         return nullptr;
+    // While the frame itself is not the active window (a dialog is up), the
+    // child that was active is still the one the commands act on.
     QMdiSubWindow *sub = area->activeSubWindow();
-    if (!sub)
-        sub = area->currentSubWindow();
+    return sub ? sub : area->currentSubWindow();
+}
+
+IDataSetView *TDMm::ActiveDataSetView() const
+{
+    QMdiSubWindow *sub = CurrentChild();
     return sub ? dynamic_cast<IDataSetView *>(sub->widget()) : nullptr;
 }
 
@@ -401,8 +407,7 @@ void TDMm::UpdateActions()
     const int mayExport = m_dm ? m_dm->UserMayExport : 0;
     const bool mayExportRegisters = HasRight(Right::ExportRegisters, role, mayExport);
 
-    auto *area = MdiArea();
-    WindowClose1->setEnabled(area && area->activeSubWindow());
+    WindowClose1->setEnabled(CurrentChild() != nullptr);
 
     const bool printable = children > 0 && m_reportKind > 0;
     actPrint->setEnabled(printable);

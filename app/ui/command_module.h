@@ -95,6 +95,8 @@ public:
     // create() as an MDI child of the main window. Returns the window.
     QWidget *ShowMdiWindow(const QString &key, const std::function<QWidget *()> &create);
 
+    // The active MDI child (or the last active one while a dialog is up).
+    QMdiSubWindow *CurrentChild() const;
     // The data-bound view of the active MDI child, or null.
     IDataSetView *ActiveDataSetView() const;
     int MdiChildCount() const;

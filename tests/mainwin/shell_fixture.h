@@ -15,9 +15,24 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <memory>
 
 namespace lx::test {
+
+// A fresh program folder with databases of the version: made once per test
+// run from the scripts, then copied, since building a database takes seconds.
+inline void copyProgramFolder(const std::filesystem::path &to, int version)
+{
+    static std::map<int, std::unique_ptr<TempDir>> made;
+    auto &from = made[version];
+    if (!from) {
+        from = std::make_unique<TempDir>();
+        makeProgramFolder(from->path(), version);
+    }
+    std::filesystem::copy(from->path(), to, std::filesystem::copy_options::recursive);
+}
 
 // Lets closed windows finish deleting themselves.
 inline void flushDeletes()
@@ -35,7 +50,7 @@ protected:
     void SetUp() override
     {
         SetCommandLine({"lanerix"});
-        makeProgramFolder(folder.path(), DatabaseVersion());
+        copyProgramFolder(folder.path(), DatabaseVersion());
         StartSession(true);
     }
 
