@@ -112,13 +112,11 @@ struct CertificateRepository::Impl
         map.ready = true;
     }
 
-    static CertificateRecord readRow(const fb::Statement &st, const ColumnMap &map)
+    static void readRow(const fb::Statement &st, const ColumnMap &map, CertificateRecord &r)
     {
-        CertificateRecord r;
         for (std::size_t i = 0; i < kCertificateColumnCount; ++i)
             if (map.index[i] >= 0)
                 r.set(static_cast<Col>(i), st.value(map.index[i]));
-        return r;
     }
 
     static void bindColumns(fb::Statement &st, const CertificateRecord &r, bool withId)
@@ -212,7 +210,7 @@ std::size_t CertificateRepository::fetchRows(std::uint64_t generation,
             d->list->close();
             break;
         }
-        out.push_back(Impl::readRow(*d->list, d->listMap));
+        Impl::readRow(*d->list, d->listMap, out.emplace_back());
         ++n;
     }
     return n;
@@ -233,7 +231,7 @@ std::optional<CertificateRecord> CertificateRepository::Refresh(std::int64_t id)
     Impl::mapColumns(st, d->refreshMap);
     std::optional<CertificateRecord> r;
     if (st.fetch())
-        r = Impl::readRow(st, d->refreshMap);
+        Impl::readRow(st, d->refreshMap, r.emplace());
     st.close();
     return r;
 }
