@@ -23,7 +23,6 @@ int main(int argc, char **argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lanerix"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Lanerix"));
     lx::ui::SetHintHidePause(app, 80000);
     // The program ends when the main window closes, not when the last window
     // happens to hide (the main window hides during a re-login).

@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -220,6 +221,15 @@ TDMm::TDMm(QObject *parent)
     for (QAction *a : std::as_const(m_actions))
         connect(a, &QAction::triggered, this, [this, a] { run(a); });
 
+    // Asking the clipboard may cost a round trip to its owner, so its state is
+    // remembered when it changes instead of asked on every update.
+    auto readClipboard = [this] {
+        const QMimeData *data = QApplication::clipboard()->mimeData();
+        m_clipboardHasText = data && data->hasText() && !data->text().isEmpty();
+    };
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, readClipboard);
+    readClipboard();
+
     m_updateTimer->setInterval(200);
     connect(m_updateTimer, &QTimer::timeout, this, &TDMm::UpdateActions);
     connect(qApp, &QApplication::focusChanged, this, &TDMm::UpdateActions);
@@ -365,6 +375,28 @@ QWidget *TDMm::ShowMdiWindow(const QString &key, const std::function<QWidget *()
     return w;
 }
 
+QWidget *TDMm::ShowTopLevelWindow(const QString &key, const std::function<QWidget *()> &create)
+{
+    auto &registry = TWindowRegistry::Instance();
+    QWidget *w = registry.Find(key);
+    if (!w) {
+        QApplication::processEvents();
+        w = create();
+        if (!w)
+            return nullptr;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        registry.Register(key, w);
+    }
+    if (w->isMinimized())
+        w->showNormal();
+    else
+        w->show();
+    w->raise();
+    w->activateWindow();
+    UpdateActions();
+    return w;
+}
+
 int TDMm::MdiChildCount() const
 {
     auto *area = MdiArea();
@@ -443,7 +475,7 @@ void TDMm::updateEditActions()
 {
     const EditTarget t = focusedEdit();
     bool cut = false, copy = false, paste = false, undo = false;
-    const bool clipboardHasText = !QApplication::clipboard()->text().isEmpty();
+    const bool clipboardHasText = m_clipboardHasText;
     if (t.line) {
         const bool open = t.line->echoMode() == QLineEdit::Normal;
         copy = open && t.line->hasSelectedText();

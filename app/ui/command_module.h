@@ -97,6 +97,11 @@ public:
 
     // The active MDI child (or the last active one while a dialog is up).
     QMdiSubWindow *CurrentChild() const;
+    // The same for a working window that is not an MDI child (the gateway
+    // window): pending window messages run first, then the window is created
+    // when needed, shown and brought to the front.
+    QWidget *ShowTopLevelWindow(const QString &key, const std::function<QWidget *()> &create);
+
     // The data-bound view of the active MDI child, or null.
     IDataSetView *ActiveDataSetView() const;
     int MdiChildCount() const;
@@ -142,6 +147,7 @@ private:
     QList<QAction *> m_actions;
     QHash<QAction *, std::function<void()>> m_commands;
     int m_reportKind = 0;
+    bool m_clipboardHasText = false;
     QTimer *m_updateTimer;
     std::unique_ptr<TWinRestorerQt> m_restorer;
 };

@@ -9,6 +9,7 @@
 #include "tests/mainwin/test_child.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -322,6 +323,65 @@ TEST_F(Commands, CtrlZUndoesTheFieldBeforeCancellingTheRecord)
     EXPECT_TRUE(child->received.empty());
 }
 
+struct EditCase
+{
+    const char *name;
+    bool readOnly;
+    bool password;
+    bool cut, copy, paste;
+};
+
+class EditCommands : public Commands, public ::testing::WithParamInterface<EditCase>
+{};
+
+TEST_P(EditCommands, FollowTheFocusedField)
+{
+    const EditCase &c = GetParam();
+    auto *child = static_cast<TestChild *>(
+        dmm->ShowMdiWindow("A", [] { return new TestChild(QStringLiteral("A")); }));
+    QApplication::clipboard()->setText(QStringLiteral("буфер"));
+    child->edit->setText(QStringLiteral("Сидоров"));
+    child->edit->setReadOnly(c.readOnly);
+    child->edit->setEchoMode(c.password ? QLineEdit::Password : QLineEdit::Normal);
+    QApplication::setActiveWindow(window.get());
+    child->edit->setFocus();
+    if (QApplication::focusWidget() != child->edit)
+        GTEST_SKIP() << "the platform gives no keyboard focus";
+    dmm->UpdateActions();
+    EXPECT_FALSE(dmm->EditCopy1->isEnabled()); // nothing selected yet
+    child->edit->selectAll();
+    dmm->UpdateActions();
+    EXPECT_EQ(dmm->EditCut1->isEnabled(), c.cut);
+    EXPECT_EQ(dmm->EditCopy1->isEnabled(), c.copy);
+    EXPECT_EQ(dmm->EditPaste1->isEnabled(), c.paste);
+    EXPECT_FALSE(dmm->EditUndo1->isEnabled());
+
+    if (c.copy) {
+        dmm->EditCopy1->trigger();
+        EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Сидоров"));
+    }
+    if (c.paste) {
+        QApplication::clipboard()->setText(QStringLiteral("Петров"));
+        dmm->EditPaste1->trigger();
+        EXPECT_EQ(child->edit->text(), QStringLiteral("Петров"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, EditCommands,
+                         ::testing::Values(EditCase{"editable", false, false, true, true, true},
+                                           EditCase{"readOnly", true, false, false, true, false},
+                                           EditCase{"password", false, true, false, false, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Commands, EditCommandsNeedAFocusedField)
+{
+    QApplication::clipboard()->setText(QStringLiteral("буфер"));
+    window->setFocus();
+    dmm->UpdateActions();
+    for (QAction *a : {dmm->EditCut1, dmm->EditCopy1, dmm->EditPaste1, dmm->EditUndo1})
+        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+}
+
 // ------------------------------------------------------------------- keys
 
 TEST_F(Commands, KeysAndHints)
@@ -397,6 +457,29 @@ TEST_F(Commands, WorkingWindowIsSingleInstance)
     flushDeletes();
     EXPECT_EQ(lx::ui::TWindowRegistry::Instance().Find("TfrmReferenceEmplMed"), nullptr);
     dmm->ShowMdiWindow("TfrmReferenceEmplMed", factory);
+    EXPECT_EQ(created, 2);
+}
+
+TEST_F(Commands, TopLevelWorkingWindowIsSingleInstanceOutsideTheFrame)
+{
+    int created = 0;
+    auto factory = [&] {
+        ++created;
+        return new TestChild(QStringLiteral("АРМ подписания и шифрования"));
+    };
+    QWidget *w = dmm->ShowTopLevelWindow("TfrmGateway", factory);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isWindow());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(dmm->MdiChildCount(), 0);
+    w->hide();
+    EXPECT_EQ(dmm->ShowTopLevelWindow("TfrmGateway", factory), w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(created, 1);
+    w->close();
+    flushDeletes();
+    dmm->ShowTopLevelWindow("TfrmGateway", factory)->close();
+    flushDeletes();
     EXPECT_EQ(created, 2);
 }
 
