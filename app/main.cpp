@@ -11,6 +11,7 @@
 #include "app/ui/hint_time.h"
 #include "app/ui/main_window.h"
 #include "app/ui/qt_messages.h"
+#include "certificates/ui/certificate_window.h"
 #include "dbadmin/update_binding.h"
 
 #include <QApplication>
@@ -40,6 +41,7 @@ int main(int argc, char **argv)
         return 1;
 
     auto mainWindow = std::make_unique<lx::ui::TfrmMainLPU>(*dm, *dmm);
+    lx::ui::BindCertificateEditor(*dmm);
     QObject::connect(mainWindow.get(), &lx::ui::TfrmMainLPU::Closed, &app, &QApplication::quit,
                      Qt::QueuedConnection);
     mainWindow->show();

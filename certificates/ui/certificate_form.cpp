@@ -88,7 +88,8 @@ TCertificateForm::TCertificateForm(TCertificateEditor &editor, QWidget *parent)
     connect(mnuLNClose, &QAction::triggered, this, [this] { Q_EMIT exchangeCommand("closeLn"); });
 
     // ---- institution
-    section(QStringLiteral("Медицинская организация"), 118, 100);
+    // The barcode stands to the right of the institution.
+    section(QStringLiteral("Медицинская организация"), 118, 100, 772);
     auto *refill = new DoubleClickFilter([this] { guard([this] { m_editor.RefillInstitution(); }); },
                                          this);
     text(Col::LPU_NAME, 20, 140, 420)->installEventFilter(refill);
@@ -99,7 +100,7 @@ TCertificateForm::TCertificateForm(TCertificateEditor &editor, QWidget *parent)
     label(QStringLiteral("(ОГРН)"), 200, 192);
 
     // ---- patient
-    section(QStringLiteral("Нетрудоспособный"), 228, 96);
+    section(QStringLiteral("Нетрудоспособный"), 228, 84);
     label(QStringLiteral("Ф"), 20, 250, 20);
     text(Col::SURNAME, 40, 250, 300);
     label(QStringLiteral("И"), 350, 250, 20);
@@ -231,14 +232,14 @@ TCertificateForm::TCertificateForm(TCertificateEditor &editor, QWidget *parent)
 
     // ---- MSE
     section(QStringLiteral("Медико-социальная экспертиза"), 706, 76);
-    label(QStringLiteral("Дата направления в бюро МСЭ"), 20, 728, 220);
-    date(Col::MSE_DT1, 240, 728);
-    label(QStringLiteral("Дата регистрации документов в бюро МСЭ"), 370, 728, 300);
-    date(Col::MSE_DT2, 670, 728);
-    label(QStringLiteral("Дата освидетельствования в бюро МСЭ"), 20, 756, 220);
-    date(Col::MSE_DT3, 240, 756);
-    label(QStringLiteral("Установлена/изменена группа инвалидности"), 370, 756, 300);
-    number(Col::MSE_INVALID_GROUP, 670, 756, 40, 9);
+    label(QStringLiteral("Дата направления в бюро МСЭ"), 20, 728, 250);
+    date(Col::MSE_DT1, 270, 728);
+    label(QStringLiteral("Дата регистрации документов в бюро МСЭ"), 390, 728, 300);
+    date(Col::MSE_DT2, 690, 728);
+    label(QStringLiteral("Дата освидетельствования в бюро МСЭ"), 20, 756, 250);
+    date(Col::MSE_DT3, 270, 756);
+    label(QStringLiteral("Установлена/изменена группа инвалидности"), 390, 756, 300);
+    number(Col::MSE_INVALID_GROUP, 690, 756, 40, 9);
 
     // ---- release from work
     section(QStringLiteral("ОСВОБОЖДЕНИЕ ОТ РАБОТЫ"), 790, 214);
@@ -316,9 +317,9 @@ QLabel *TCertificateForm::label(const QString &caption, int x, int y, int w, int
     return l;
 }
 
-void TCertificateForm::section(const QString &title, int y, int h)
+void TCertificateForm::section(const QString &title, int y, int h, int w)
 {
-    m_sections.append({title, QRect(8, y, kFormWidth - 16, h)});
+    m_sections.append({title, QRect(8, y, w > 0 ? w : kFormWidth - 16, h)});
 }
 
 QLineEdit *TCertificateForm::text(Col column, int x, int y, int w)

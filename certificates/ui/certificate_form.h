@@ -80,7 +80,7 @@ private:
     QCheckBox *flag(Col column, const QString &caption, int x, int y, int w);
     TLookupEdit *lookup(Col column, int x, int y, int w);
     void place(QWidget *w, int x, int y, int width, int height = 22);
-    void section(const QString &title, int y, int h);
+    void section(const QString &title, int y, int h, int w = 0);
     void bindLookups();
     void guard(const std::function<void()> &f);
     void required(QWidget *w);
