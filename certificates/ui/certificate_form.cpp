@@ -365,11 +365,13 @@ TDateField *TCertificateForm::date(Col column, int x, int y)
         if (!t.isEmpty() && !d)
             return;
         m_editor.SetField(column, d ? fb::Value{*d} : fb::Value{});
-        guard([this, column] { m_editor.DateChanged(column); });
+        // A failed check keeps the control.
+        if (!guard([this, column] { m_editor.DateChanged(column); }))
+            e->setFocus();
     });
-    connect(e, &TDateField::closed, this, [this, column] {
-        if (!m_refreshing)
-            guard([this, column] { m_editor.DateClosed(column); });
+    connect(e, &TDateField::closed, this, [this, column, e] {
+        if (!m_refreshing && !guard([this, column] { m_editor.DateClosed(column); }))
+            e->setFocus();
     });
     return e;
 }
@@ -500,12 +502,12 @@ void TCertificateForm::bindLookups()
     }
 }
 
-void TCertificateForm::guard(const std::function<void()> &f)
+bool TCertificateForm::guard(const std::function<void()> &f)
 {
     if (m_guard)
-        m_guard(f);
-    else
-        f();
+        return m_guard(f);
+    f();
+    return true;
 }
 
 // ---------------------------------------------------------------- showing

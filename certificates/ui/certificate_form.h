@@ -40,9 +40,9 @@ public:
     // Shows the record and the rules' enabled states.
     void refresh();
     void refreshBarcode();
-    // Runs an action of the user, showing a check's message and keeping the
-    // focus where it was when the action raises.
-    void setErrorHandler(std::function<void(const std::function<void()> &)> handler)
+    // Runs an action of the user and shows a check's message; false when it
+    // raised.
+    void setErrorHandler(std::function<bool(const std::function<void()> &)> handler)
     {
         m_guard = std::move(handler);
     }
@@ -82,13 +82,13 @@ private:
     void place(QWidget *w, int x, int y, int width, int height = 22);
     void section(const QString &title, int y, int h, int w = 0);
     void bindLookups();
-    void guard(const std::function<void()> &f);
+    bool guard(const std::function<void()> &f);
     void required(QWidget *w);
 
     TCertificateEditor &m_editor;
     QHash<int, QWidget *> m_controls;
     QList<QPair<QString, QRect>> m_sections;
-    std::function<void(const std::function<void()> &)> m_guard;
+    std::function<bool(const std::function<void()> &)> m_guard;
     bool m_refreshing = false;
 };
 

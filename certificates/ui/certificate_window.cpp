@@ -89,7 +89,7 @@ TfrmHL::TfrmHL(TDM &dm, TDMm &dmm, QWidget *parent)
     };
 
     m_form = new TCertificateForm(*m_editor, this);
-    m_form->setErrorHandler([this](const std::function<void()> &f) { Guarded(f); });
+    m_form->setErrorHandler([this](const std::function<void()> &f) { return Guarded(f); });
     scrForm = new QScrollArea(this);
     scrForm->setObjectName(QStringLiteral("scrForm"));
     scrForm->setWidget(m_form);

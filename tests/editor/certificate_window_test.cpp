@@ -473,3 +473,39 @@ TEST_F(CertificateWindow, RequiredFieldsMessageKeepsTheRecordInEditing)
     EXPECT_TRUE(w->ErrorMark());
     EXPECT_EQ(Count(), 0);
 }
+
+TEST_F(CertificateWindow, ClosingOnlineAsksTwiceAndSendsOnlyACheckedRecord)
+{
+    Store(Woman(1, "01"));
+    auto *w = Open();
+    DoubleClickRow(w, 0);
+    ASSERT_TRUE(w->ShowsEditPanel());
+    std::vector<std::string> sent;
+    w->SendCertificate = [&sent](const std::string &op) { sent.push_back(op); };
+    w->ShowErrorList = [](const std::vector<std::string> &) { return true; };
+    struct Case
+    {
+        std::deque<lx::MsgResult> answers;
+        bool sends;
+    };
+    const std::vector<Case> cases = {
+        {{lx::MsgResult::No}, false},
+        {{lx::MsgResult::Yes, lx::MsgResult::Yes}, false},
+        {{lx::MsgResult::Yes, lx::MsgResult::No}, true},
+    };
+    for (const Case &c : cases) {
+        sent.clear();
+        messages.answers = c.answers;
+        w->Form()->mnuLNClose->trigger();
+        EXPECT_EQ(sent.size(), c.sends ? 1u : 0u);
+    }
+    EXPECT_EQ(messages.shown[0].text, "Вы уверены, что хотите закрыть ЛН?");
+    EXPECT_EQ(messages.shown[2].text, "Операция необратима. Отказаться от продолжения?");
+    // A record with findings is not sent even when they are ignored.
+    QTest::mouseClick(w->Form()->rbMale, Qt::LeftButton);
+    w->Editor().SetText(Col::REASON1, "05");
+    sent.clear();
+    w->Form()->mnuLNNew->trigger();
+    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(w->ShowsEditPanel());
+}
