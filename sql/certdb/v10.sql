@@ -478,7 +478,9 @@ INSERT INTO KL_STATUS_DISABILITY (CODE, NAME) VALUES ('37', 'Долечиван�
 /* Posts of doctors and nurses. The codes 2001, 3009, 3010, 3036, 3074, 4005,
    4006, 4007, 4009, 4010, 4011, 4012, 7103 and 7301 are the posts that may
    issue a certificate for pregnancy and childbirth; the editor filters on them. */
-INSERT INTO KL_CODETITLE_DOCTOR (CODE, FULL_NAME, SHORT_NAME) VALUES ('2001', 'Главный врач - врач-акушер-гинеколог', 'Гл.врач');
+/* The short names of the titles that may sign a pregnancy certificate are the
+   ones the editor keeps for reason "05". */
+INSERT INTO KL_CODETITLE_DOCTOR (CODE, FULL_NAME, SHORT_NAME) VALUES ('2001', 'Главный врач - врач-акушер-гинеколог', 'ЗАВЕД');
 INSERT INTO KL_CODETITLE_DOCTOR (CODE, FULL_NAME, SHORT_NAME) VALUES ('3001', 'Врач-терапевт участковый', 'Терапевт');
 INSERT INTO KL_CODETITLE_DOCTOR (CODE, FULL_NAME, SHORT_NAME) VALUES ('3002', 'Врач-хирург', 'Хирург');
 INSERT INTO KL_CODETITLE_DOCTOR (CODE, FULL_NAME, SHORT_NAME) VALUES ('3003', 'Врач-педиатр участковый', 'Педиатр');
@@ -486,19 +488,19 @@ INSERT INTO KL_CODETITLE_DOCTOR (CODE, FULL_NAME, SHORT_NAME) VALUES ('3004', '�
 INSERT INTO KL_CODETITLE_DOCTOR (CODE, FULL_NAME, SHORT_NAME) VALUES ('3005', 'Врач-травматолог-ортопед', 'Травматол');
 INSERT INTO KL_CODETITLE_DOCTOR (CODE, FULL_NAME, SHORT_NAME) VALUES ('3006', 'Врач-оториноларинголог', 'ЛОР');
 INSERT INTO KL_CODETITLE_DOCTOR (CODE, FULL_NAME, SHORT_NAME) VALUES ('3007', 'Врач-офтальмолог', 'Окулист');
-INSERT INTO KL_CODETITLE_DOCTOR (CODE, FULL_NAME, SHORT_NAME) VALUES ('3009', 'Врач-акушер-гинеколог', 'Акуш-гин');
-INSERT INTO KL_CODETITLE_DOCTOR (CODE, FULL_NAME, SHORT_NAME) VALUES ('3010', 'Врач-акушер-гинеколог цехового врачебного участка', 'Акуш-цех');
-INSERT INTO KL_CODETITLE_DOCTOR (CODE, FULL_NAME, SHORT_NAME) VALUES ('3036', 'Врач общей практики (семейный врач)', 'ВОП');
-INSERT INTO KL_CODETITLE_DOCTOR (CODE, FULL_NAME, SHORT_NAME) VALUES ('3074', 'Заведующий женской консультацией - врач-акушер-гинеколог', 'Зав.ЖК');
-INSERT INTO KL_CODETITLE_DOCTOR (CODE, FULL_NAME, SHORT_NAME) VALUES ('4005', 'Акушерка', 'Акушерка');
-INSERT INTO KL_CODETITLE_DOCTOR (CODE, FULL_NAME, SHORT_NAME) VALUES ('4006', 'Старшая акушерка', 'Ст.акуш');
-INSERT INTO KL_CODETITLE_DOCTOR (CODE, FULL_NAME, SHORT_NAME) VALUES ('4007', 'Фельдшер', 'Фельдшер');
-INSERT INTO KL_CODETITLE_DOCTOR (CODE, FULL_NAME, SHORT_NAME) VALUES ('4009', 'Заведующий фельдшерско-акушерским пунктом - фельдшер', 'Зав.ФАП');
-INSERT INTO KL_CODETITLE_DOCTOR (CODE, FULL_NAME, SHORT_NAME) VALUES ('4010', 'Заведующий фельдшерско-акушерским пунктом - акушерка', 'ЗавФАП-ак');
-INSERT INTO KL_CODETITLE_DOCTOR (CODE, FULL_NAME, SHORT_NAME) VALUES ('4011', 'Заведующий здравпунктом - фельдшер', 'Зав.здрав');
-INSERT INTO KL_CODETITLE_DOCTOR (CODE, FULL_NAME, SHORT_NAME) VALUES ('4012', 'Фельдшер здравпункта', 'Фельд.зп');
-INSERT INTO KL_CODETITLE_DOCTOR (CODE, FULL_NAME, SHORT_NAME) VALUES ('7103', 'Заведующий акушерским отделением - врач-акушер-гинеколог', 'Зав.АО');
-INSERT INTO KL_CODETITLE_DOCTOR (CODE, FULL_NAME, SHORT_NAME) VALUES ('7301', 'Заведующий отделением патологии беременности - врач-акушер-гинеколог', 'Зав.ОПБ');
+INSERT INTO KL_CODETITLE_DOCTOR (CODE, FULL_NAME, SHORT_NAME) VALUES ('3009', 'Врач-акушер-гинеколог', 'АКУШ ГИН');
+INSERT INTO KL_CODETITLE_DOCTOR (CODE, FULL_NAME, SHORT_NAME) VALUES ('3010', 'Врач-акушер-гинеколог цехового врачебного участка', 'АКУШ ГИН');
+INSERT INTO KL_CODETITLE_DOCTOR (CODE, FULL_NAME, SHORT_NAME) VALUES ('3036', 'Врач общей практики (семейный врач)', 'ТЕРАП ОБЩ');
+INSERT INTO KL_CODETITLE_DOCTOR (CODE, FULL_NAME, SHORT_NAME) VALUES ('3074', 'Заведующий женской консультацией - врач-акушер-гинеколог', 'ЗАВЕД');
+INSERT INTO KL_CODETITLE_DOCTOR (CODE, FULL_NAME, SHORT_NAME) VALUES ('4005', 'Акушерка', 'АКУШЕРКА');
+INSERT INTO KL_CODETITLE_DOCTOR (CODE, FULL_NAME, SHORT_NAME) VALUES ('4006', 'Старшая акушерка', 'АКУШЕРКА');
+INSERT INTO KL_CODETITLE_DOCTOR (CODE, FULL_NAME, SHORT_NAME) VALUES ('4007', 'Фельдшер', 'ФЕЛЬДШЕР');
+INSERT INTO KL_CODETITLE_DOCTOR (CODE, FULL_NAME, SHORT_NAME) VALUES ('4009', 'Заведующий фельдшерско-акушерским пунктом - фельдшер', 'ЗАВЕД');
+INSERT INTO KL_CODETITLE_DOCTOR (CODE, FULL_NAME, SHORT_NAME) VALUES ('4010', 'Заведующий фельдшерско-акушерским пунктом - акушерка', 'ЗАВЕД');
+INSERT INTO KL_CODETITLE_DOCTOR (CODE, FULL_NAME, SHORT_NAME) VALUES ('4011', 'Заведующий здравпунктом - фельдшер', 'ЗАВЕД');
+INSERT INTO KL_CODETITLE_DOCTOR (CODE, FULL_NAME, SHORT_NAME) VALUES ('4012', 'Фельдшер здравпункта', 'ФЕЛЬДШЕР');
+INSERT INTO KL_CODETITLE_DOCTOR (CODE, FULL_NAME, SHORT_NAME) VALUES ('7103', 'Заведующий акушерским отделением - врач-акушер-гинеколог', 'ЗАВЕД');
+INSERT INTO KL_CODETITLE_DOCTOR (CODE, FULL_NAME, SHORT_NAME) VALUES ('7301', 'Заведующий отделением патологии беременности - врач-акушер-гинеколог', 'ЗАВЕД');
 INSERT INTO KL_CODETITLE_DOCTOR (CODE, FULL_NAME, SHORT_NAME) VALUES ('9001', 'Председатель врачебной комиссии', 'Пред ВК');
 
 /* ICD-10 starter set: classes, blocks and codes. The full classifier is

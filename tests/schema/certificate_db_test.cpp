@@ -502,10 +502,10 @@ TEST_F(CertificateDb, StaffTitleFollowsThePost)
 {
     exec("insert into BD_EMPLOYEE (IDENT_NO, SURNAME, FIRSTNAME, ID_ROLE) values (5, 'Иванова', 'Анна',"
          " (select ID from KL_CODETITLE_DOCTOR where CODE = '3009'))");
-    EXPECT_EQ(scalar(*tr, "select TREAT1_DOCTOR_ROLE from BD_EMPLOYEE where IDENT_NO = 5"), "Акуш-гин");
+    EXPECT_EQ(scalar(*tr, "select TREAT1_DOCTOR_ROLE from BD_EMPLOYEE where IDENT_NO = 5"), "АКУШ ГИН");
     exec("update BD_EMPLOYEE set ID_ROLE = (select ID from KL_CODETITLE_DOCTOR where CODE = '3036')"
          " where IDENT_NO = 5");
-    EXPECT_EQ(scalar(*tr, "select TREAT1_DOCTOR_ROLE from BD_EMPLOYEE where IDENT_NO = 5"), "ВОП");
+    EXPECT_EQ(scalar(*tr, "select TREAT1_DOCTOR_ROLE from BD_EMPLOYEE where IDENT_NO = 5"), "ТЕРАП ОБЩ");
     exec("update KL_CODETITLE_DOCTOR set SHORT_NAME = 'Врач ОП' where CODE = '3036'");
     EXPECT_EQ(scalar(*tr, "select TREAT1_DOCTOR_ROLE from BD_EMPLOYEE where IDENT_NO = 5"), "Врач ОП");
     EXPECT_EQ(scalar(*tr, "select IS_CHIEF || ' ' || PRNLEFT from BD_EMPLOYEE where IDENT_NO = 5"), "0 0");
