@@ -1,0 +1,27 @@
+#pragma once
+// A fresh folder under /tmp for one test (or one suite), removed with
+// everything in it afterwards. Under /tmp so that the Firebird server, which
+// runs as another process, reaches the databases made there too.
+// LX_KEEP_TEMP in the environment keeps the folders for a look afterwards.
+
+#include <filesystem>
+#include <string>
+
+namespace lx::test {
+
+class TempDir
+{
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir &) = delete;
+    TempDir &operator=(const TempDir &) = delete;
+
+    const std::filesystem::path &path() const { return m_path; }
+    std::filesystem::path operator/(const std::string &rel) const { return m_path / rel; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+} // namespace lx::test
