@@ -1,6 +1,7 @@
 #include "app/password_hash.h"
 
 #include "common/errors.h"
+#include "common/hex.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -18,18 +19,6 @@ constexpr std::size_t kHashBytes = 32;
 // A stored iteration count above this is refused rather than run (a damaged or
 // hostile value must not stall the login).
 constexpr long kMaxIterations = 10'000'000;
-
-std::string toHex(const unsigned char *p, std::size_t n)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string s;
-    s.reserve(n * 2);
-    for (std::size_t i = 0; i < n; ++i) {
-        s += digits[p[i] >> 4];
-        s += digits[p[i] & 15];
-    }
-    return s;
-}
 
 bool fromHex(const std::string &hex, std::vector<unsigned char> &out)
 {

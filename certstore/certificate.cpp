@@ -3,6 +3,7 @@
 #include "certstore/gost_engine.h"
 #include "certstore/name_text.h"
 #include "common/errors.h"
+#include "common/hex.h"
 
 #include <openssl/bio.h>
 #include <openssl/evp.h>
@@ -18,18 +19,6 @@
 namespace lx::certs {
 
 namespace {
-
-std::string hex(const unsigned char *p, std::size_t n)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string s;
-    s.reserve(n * 2);
-    for (std::size_t i = 0; i < n; ++i) {
-        s += digits[p[i] >> 4];
-        s += digits[p[i] & 15];
-    }
-    return s;
-}
 
 UtcTime toUtc(const ASN1_TIME *t)
 {
@@ -140,7 +129,7 @@ std::vector<unsigned char> Certificate::serialBytes() const
 std::string Certificate::serialHex() const
 {
     const auto b = serialBytes();
-    return hex(b.data(), b.size());
+    return toHex(b.data(), b.size(), HexCase::Upper);
 }
 
 UtcTime Certificate::notBefore() const { return toUtc(X509_get0_notBefore(m_x509.get())); }
@@ -196,7 +185,7 @@ std::string Certificate::thumbprint() const
     unsigned int n = 0;
     if (!X509_digest(m_x509.get(), EVP_sha1(), md, &n))
         return {};
-    return hex(md, n);
+    return toHex(md, n, HexCase::Upper);
 }
 
 bool Certificate::subjectHas(const std::string &oid) const

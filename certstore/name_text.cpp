@@ -1,5 +1,7 @@
 #include "certstore/name_text.h"
 
+#include "common/hex.h"
+
 #include <openssl/asn1.h>
 #include <openssl/objects.h>
 #include <openssl/x509.h>
@@ -58,14 +60,8 @@ std::string valueText(const ASN1_STRING *value)
         return s;
     }
     // Not a string type: its bytes in hexadecimal after "#".
-    static const char digits[] = "0123456789ABCDEF";
-    std::string s = "#";
-    const unsigned char *p = ASN1_STRING_get0_data(value);
-    for (int i = 0; i < ASN1_STRING_length(value); ++i) {
-        s += digits[p[i] >> 4];
-        s += digits[p[i] & 15];
-    }
-    return s;
+    return "#" + toHex(ASN1_STRING_get0_data(value),
+                       static_cast<std::size_t>(ASN1_STRING_length(value)), HexCase::Upper);
 }
 
 bool needsQuotes(const std::string &v)
