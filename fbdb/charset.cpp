@@ -12,13 +12,9 @@ namespace fb::detail {
 
 Charset charsetFromName(std::string_view name)
 {
-    std::string up(name);
-    for (char &c : up)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 32);
-    if (up == "WIN1251")
+    if (equalNoCase(name, "WIN1251"))
         return Charset::Win1251;
-    if (up == "DOS866")
+    if (equalNoCase(name, "DOS866"))
         return Charset::Dos866;
     // UTF8, UNICODE_FSS and NONE carry the program's own bytes.
     return Charset::Passthrough;

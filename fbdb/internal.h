@@ -17,6 +17,22 @@ namespace fb::detail {
 enum class Charset { Passthrough, Win1251, Dos866 };
 
 Charset charsetFromName(std::string_view lcCtype);
+
+// SQL names and keywords compare without regard to the case of ASCII letters.
+inline char asciiUpper(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+}
+
+inline bool equalNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (asciiUpper(a[i]) != asciiUpper(b[i]))
+            return false;
+    return true;
+}
 bool isAscii(std::string_view s);
 // UTF-8 -> connection character set and back (cheap for pure ASCII).
 std::string toConnection(Charset cs, std::string_view utf8);

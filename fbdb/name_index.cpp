@@ -5,28 +5,9 @@ namespace fb::detail {
 size_t NameIndex::hash(std::string_view s)
 {
     size_t h = 1469598103934665603ull;
-    for (char c : s) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 32);
-        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    }
+    for (char c : s)
+        h = (h ^ static_cast<unsigned char>(asciiUpper(c))) * 1099511628211ull;
     return h ^ (h >> 29);
-}
-
-bool NameIndex::equal(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z')
-            x = static_cast<char>(x - 32);
-        if (y >= 'a' && y <= 'z')
-            y = static_cast<char>(y - 32);
-        if (x != y)
-            return false;
-    }
-    return true;
 }
 
 int NameIndex::find(std::string_view name) const
@@ -38,7 +19,7 @@ int NameIndex::find(std::string_view name) const
         const int at = m_slots[i];
         if (at < 0)
             return -1;
-        if (equal(m_names[static_cast<size_t>(at)], name))
+        if (equalNoCase(m_names[static_cast<size_t>(at)], name))
             return m_values[static_cast<size_t>(at)];
     }
 }

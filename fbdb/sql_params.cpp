@@ -6,6 +6,8 @@ namespace fb {
 
 namespace {
 
+using detail::equalNoCase;
+
 bool identStart(char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
@@ -14,22 +16,6 @@ bool identStart(char c)
 bool identChar(char c)
 {
     return identStart(c) || (c >= '0' && c <= '9') || c == '$';
-}
-
-bool sameWord(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z')
-            x = static_cast<char>(x - 32);
-        if (y >= 'a' && y <= 'z')
-            y = static_cast<char>(y - 32);
-        if (x != y)
-            return false;
-    }
-    return true;
 }
 
 char closingOf(char open)
@@ -87,14 +73,14 @@ ParsedSql parseNamedParams(std::string_view sql)
                 continue;
             }
             ++wordNo;
-            if (wordNo == 1 && (sameWord(word, "CREATE") || sameWord(word, "ALTER") ||
-                                sameWord(word, "RECREATE")))
+            if (wordNo == 1 && (equalNoCase(word, "CREATE") || equalNoCase(word, "ALTER") ||
+                                equalNoCase(word, "RECREATE")))
                 takeParams = false;
-            if (wordNo == 1 && sameWord(word, "EXECUTE"))
+            if (wordNo == 1 && equalNoCase(word, "EXECUTE"))
                 executeBlock = true;
-            else if (wordNo == 2 && executeBlock && !sameWord(word, "BLOCK"))
+            else if (wordNo == 2 && executeBlock && !equalNoCase(word, "BLOCK"))
                 executeBlock = false;
-            else if (executeBlock && wordNo > 2 && sameWord(word, "AS"))
+            else if (executeBlock && wordNo > 2 && equalNoCase(word, "AS"))
                 takeParams = false;
             copyUntil(j);
         } else if (c == ':' && takeParams && i + 1 < n && identStart(sql[i + 1])) {

@@ -36,7 +36,6 @@ public:
 
 private:
     static size_t hash(std::string_view s);
-    static bool equal(std::string_view a, std::string_view b);
     void grow();
 
     std::vector<std::string> m_names;
