@@ -118,35 +118,30 @@ Database::~Database()
         t->dbImpl = nullptr;
 }
 
-void Database::attach(const ConnectParams &params)
+void Database::Impl::open(const ConnectParams &p, std::optional<int> createPageSize)
 {
-    checkParams(params);
-    if (d->att)
-        detail::usageError("the database is already attached: " + d->params.database);
-    const detail::Charset cs = detail::charsetFromName(params.charset);
+    checkParams(p);
+    if (att)
+        detail::usageError("the database is already attached: " + params.database);
+    const detail::Charset cs = detail::charsetFromName(p.charset);
     detail::Status st(cs);
-    Dpb dpb(st, params);
-    d->att = detail::provider()->attachDatabase(&st, params.database.c_str(),
-                                                dpb->getBufferLength(&st), dpb->getBuffer(&st));
-    d->params = params;
-    d->charset = cs;
+    Dpb dpb(st, p);
+    if (createPageSize) {
+        dpb->insertString(&st, isc_dpb_set_db_charset, "WIN1251");
+        dpb->insertInt(&st, isc_dpb_page_size, *createPageSize);
+        att = detail::provider()->createDatabase(&st, p.database.c_str(),
+                                                 dpb->getBufferLength(&st), dpb->getBuffer(&st));
+    } else {
+        att = detail::provider()->attachDatabase(&st, p.database.c_str(),
+                                                 dpb->getBufferLength(&st), dpb->getBuffer(&st));
+    }
+    params = p;
+    charset = cs;
 }
 
-void Database::create(const ConnectParams &params, int pageSize)
-{
-    checkParams(params);
-    if (d->att)
-        detail::usageError("the database is already attached: " + d->params.database);
-    const detail::Charset cs = detail::charsetFromName(params.charset);
-    detail::Status st(cs);
-    Dpb dpb(st, params);
-    dpb->insertString(&st, isc_dpb_set_db_charset, "WIN1251");
-    dpb->insertInt(&st, isc_dpb_page_size, pageSize);
-    d->att = detail::provider()->createDatabase(&st, params.database.c_str(),
-                                                dpb->getBufferLength(&st), dpb->getBuffer(&st));
-    d->params = params;
-    d->charset = cs;
-}
+void Database::attach(const ConnectParams &params) { d->open(params, std::nullopt); }
+
+void Database::create(const ConnectParams &params, int pageSize) { d->open(params, pageSize); }
 
 void Database::detach()
 {

@@ -7,6 +7,7 @@
 
 #include <firebird/Interface.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,6 +93,8 @@ struct Database::Impl
     std::vector<TransactionState *> transactions; // live Transaction objects on this database
 
     void rollbackAll();
+    // Attaches to the database, or creates it with that page size when given.
+    void open(const ConnectParams &p, std::optional<int> createPageSize);
 };
 
 // Private part of a Transaction, reachable from the database that ends it on detach.
