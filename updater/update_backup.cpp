@@ -28,26 +28,37 @@ Location Locate(const std::string &database)
     return {server, path};
 }
 
+// The engine busy, its controls off and the hourglass shown, until the scope ends
+// (also when it ends by an exception).
+class BusyScope
+{
+public:
+    explicit BusyScope(UpdateEngine &e) : m_e(e)
+    {
+        m_e.Busy = true;
+        m_e.View().SetBusy(true);
+        m_e.View().SetHourglass(true);
+    }
+    ~BusyScope()
+    {
+        m_e.Busy = false;
+        m_e.View().SetBusy(false);
+        m_e.View().SetHourglass(false);
+    }
+    BusyScope(const BusyScope &) = delete;
+    BusyScope &operator=(const BusyScope &) = delete;
+
+private:
+    UpdateEngine &m_e;
+};
+
 } // namespace
 
 bool UpdateEngine::CreateBackup()
 {
-    m_view->SetHourglass(true);
-    Busy = true;
-    m_view->SetBusy(true);
+    BusyScope busy(*this);
     m_view->SetStatus("СОЗДАНИЕ РЕЗЕРВНОЙ КОПИИ...", false);
     WriteLog("Создание резервной копии...");
-
-    struct Done
-    {
-        UpdateEngine &e;
-        ~Done()
-        {
-            e.View().SetHourglass(false);
-            e.Busy = false;
-            e.View().SetBusy(false);
-        }
-    } done{*this};
 
     if (ClientLibrary.empty()) {
         if (Events.OnBackupError)
@@ -102,22 +113,9 @@ bool UpdateEngine::CreateBackup()
 
 bool UpdateEngine::CreateFileCopy()
 {
-    Busy = true;
-    m_view->SetBusy(true);
-    m_view->SetHourglass(true);
+    BusyScope busy(*this);
     m_view->SetStatus("СОЗДАНИЕ ФАЙЛОВОЙ КОПИИ...", false);
     WriteLog("Создание файловой копии...");
-
-    struct Done
-    {
-        UpdateEngine &e;
-        ~Done()
-        {
-            e.Busy = false;
-            e.View().SetBusy(false);
-            e.View().SetHourglass(false);
-        }
-    } done{*this};
 
     const Location loc = Locate(DatabaseName());
     if (!loc.server.empty()) {
@@ -152,20 +150,7 @@ bool UpdateEngine::CreateFileCopy()
 
 void UpdateEngine::RestoreFromBackup()
 {
-    Busy = true;
-    m_view->SetBusy(true);
-    m_view->SetHourglass(true);
-    struct Done
-    {
-        UpdateEngine &e;
-        ~Done()
-        {
-            e.Busy = false;
-            e.View().SetBusy(false);
-            e.View().SetHourglass(false);
-        }
-    } done{*this};
-
+    BusyScope busy(*this);
     CloseConnection();
     m_view->ProcessEvents();
     m_view->SetStatus(
