@@ -5,6 +5,7 @@
 #include "dbadmin/database_create.h"
 #include "encoding/encoding.h"
 #include "fbdb/fbdb.h"
+#include "tests/support/temp_dir.h"
 
 #include <benchmark/benchmark.h>
 #include <firebird/Interface.h>
@@ -14,7 +15,6 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <sys/resource.h>
 #include <string>
 #include <vector>
@@ -31,20 +31,12 @@ constexpr int kRuleRows = 10000;
 
 struct Workspace
 {
-    fs::path dir;
+    lx::test::TempDir dir;
     fs::path templateDb;
     Workspace()
     {
-        std::random_device rd;
-        dir = fs::temp_directory_path() / ("lanerix-bench-" + std::to_string(rd()));
-        fs::create_directories(dir);
         templateDb = dir / "template.fdb";
         lx::dbadmin::createCertificateDatabase(params(templateDb), 11);
-    }
-    ~Workspace()
-    {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
     static fb::ConnectParams params(const fs::path &file)
     {

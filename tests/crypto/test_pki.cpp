@@ -105,21 +105,6 @@ std::string pemKey(EVP_PKEY *key, const std::string &passphrase)
     return s;
 }
 
-TempDir::TempDir()
-{
-    std::string tmpl = (fs::temp_directory_path() / "lx-crypto-XXXXXX").string();
-    if (!mkdtemp(tmpl.data()))
-        throw std::runtime_error("mkdtemp failed");
-    m_path = tmpl;
-}
-
-TempDir::~TempDir()
-{
-    std::error_code ec;
-    fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(m_path, ec);
-}
-
 void writeFile(const fs::path &file, const std::string &bytes)
 {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);

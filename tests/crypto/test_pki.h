@@ -1,10 +1,12 @@
 #pragma once
 // A throw-away GOST R 34.10-2001 public key infrastructure made at run time: an
-// authority, certificates with keys, a temporary certificate store folder, and
-// the `openssl cms` command with the GOST engine as an independent party.
+// authority, certificates with keys, a temporary certificate store folder
+// (lx::test::TempDir), and the `openssl cms` command with the GOST engine as an
+// independent party.
 
 #include "certstore/certificate.h"
 #include "certstore/private_key.h"
+#include "tests/support/temp_dir.h"
 
 #include <filesystem>
 #include <string>
@@ -39,20 +41,7 @@ Party makeParty(const CertSpec &spec, const Party *issuer);
 std::string pem(const certs::Certificate &cert);
 std::string pemKey(EVP_PKEY *key, const std::string &passphrase = {});
 
-// A fresh folder under /tmp, removed with everything in it at destruction.
-class TempDir
-{
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir &) = delete;
-    TempDir &operator=(const TempDir &) = delete;
-    const std::filesystem::path &path() const { return m_path; }
-    std::filesystem::path operator/(const std::string &name) const { return m_path / name; }
-
-private:
-    std::filesystem::path m_path;
-};
+using TempDir = lx::test::TempDir;
 
 void writeFile(const std::filesystem::path &file, const std::string &bytes);
 std::string readFile(const std::filesystem::path &file);

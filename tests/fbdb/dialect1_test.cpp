@@ -15,7 +15,7 @@ protected:
     {
         if (GetParam() == fbtest::Where::Server && fbtest::testServer().empty())
             GTEST_SKIP() << "LANERIX_TEST_SERVER is not set";
-        dir = fbtest::makeTempDir();
+        makeFolder();
         db.create(params("d1.fdb", 1));
         tr = std::make_unique<fb::Transaction>(db);
         ddl("CREATE TABLE A (ID INTEGER NOT NULL, NAME VARCHAR(40), D DATE, SUM15 NUMERIC(15,2),"

@@ -17,21 +17,6 @@ std::string adminPassword()
     return s && *s ? s : "pondrelix";
 }
 
-std::string makeTempDir()
-{
-    // Under /tmp so that the server (running as another process) reaches it too.
-    std::string tmpl = "/tmp/lx-fbdb-XXXXXX";
-    if (!mkdtemp(tmpl.data()))
-        throw std::runtime_error("mkdtemp failed");
-    return tmpl;
-}
-
-void removeTree(const std::string &dir)
-{
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-}
-
 std::string databaseName(Where where, const std::string &path)
 {
     return where == Where::Server ? testServer() + ":" + path : path;
@@ -46,7 +31,7 @@ void DbTest::SetUp()
 {
     if (GetParam() == Where::Server && testServer().empty())
         GTEST_SKIP() << "LANERIX_TEST_SERVER is not set";
-    dir = makeTempDir();
+    makeFolder();
     db.create(params());
     tr = std::make_unique<fb::Transaction>(db);
 }
@@ -61,8 +46,13 @@ void DbTest::TearDown()
             ADD_FAILURE() << "drop: " << e.what();
         }
     }
-    if (!dir.empty())
-        removeTree(dir);
+    folder.reset();
+}
+
+void DbTest::makeFolder()
+{
+    folder = std::make_unique<lx::test::TempDir>();
+    dir = folder->path().string();
 }
 
 fb::ConnectParams DbTest::params(const std::string &file, int dialect,

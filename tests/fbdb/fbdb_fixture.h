@@ -3,6 +3,7 @@
 // through the embedded engine or through the server on 127.0.0.1.
 
 #include "fbdb/fbdb.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,6 @@ enum class Where { Embedded, Server };
 // The server's address from LANERIX_TEST_SERVER, empty when server tests are off.
 std::string testServer();
 std::string adminPassword();
-std::string makeTempDir();
-void removeTree(const std::string &dir);
 
 // "host:" + path for the server, the path itself for the embedded engine.
 std::string databaseName(Where where, const std::string &path);
@@ -34,8 +33,11 @@ protected:
     std::string filePath(const std::string &file) const { return dir + "/" + file; }
     // Runs DDL and commits it, so that the next statements see it.
     void ddl(const std::string &sql);
+    // Gives the test a fresh folder (dir), removed at TearDown.
+    void makeFolder();
 
     std::string dir;
+    std::unique_ptr<lx::test::TempDir> folder;
     fb::Database db;
     std::unique_ptr<fb::Transaction> tr;
 };

@@ -1,25 +1,8 @@
 #include "tests/schema/schema_fixture.h"
 
-#include <cstdlib>
-#include <stdexcept>
-
 namespace fs = std::filesystem;
 
 namespace schematest {
-
-TempFolder::TempFolder()
-{
-    std::string pattern = "/tmp/lanerix-schema-XXXXXX";
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot create a temporary folder");
-    m_path = pattern;
-}
-
-TempFolder::~TempFolder()
-{
-    std::error_code ec;
-    fs::remove_all(m_path, ec);
-}
 
 fb::ConnectParams localParams(const fs::path &file, int dialect)
 {

@@ -1,8 +1,8 @@
 #pragma once
-// Small helpers of the schema tests: a temporary folder of its own and
-// one-line queries.
+// Small helpers of the schema tests: one-line queries.
 
 #include "fbdb/fbdb.h"
+#include "tests/support/temp_dir.h"
 
 #include <filesystem>
 #include <string>
@@ -10,20 +10,7 @@
 
 namespace schematest {
 
-// A fresh folder under /tmp, removed with everything in it.
-class TempFolder
-{
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder &) = delete;
-    TempFolder &operator=(const TempFolder &) = delete;
-    const std::filesystem::path &path() const { return m_path; }
-    std::filesystem::path operator/(const std::string &name) const { return m_path / name; }
-
-private:
-    std::filesystem::path m_path;
-};
+using TempFolder = lx::test::TempDir;
 
 // Embedded connection to a local file.
 fb::ConnectParams localParams(const std::filesystem::path &file, int dialect = 3);

@@ -3,32 +3,10 @@
 #include "dbadmin/database_create.h"
 
 #include <cstdlib>
-#include <random>
-#include <stdexcept>
 
 namespace fs = std::filesystem;
 
 namespace lx::test {
-
-TempDir::TempDir()
-{
-    std::random_device rd;
-    for (int i = 0; i < 100; ++i) {
-        fs::path p = fs::temp_directory_path() / ("lanerix-test-" + std::to_string(rd()));
-        std::error_code ec;
-        if (fs::create_directory(p, ec)) {
-            m_path = p;
-            return;
-        }
-    }
-    throw std::runtime_error("cannot create a temporary folder");
-}
-
-TempDir::~TempDir()
-{
-    std::error_code ec;
-    fs::remove_all(m_path, ec);
-}
 
 PrivateRegistry::PrivateRegistry()
 {

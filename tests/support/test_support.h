@@ -3,23 +3,12 @@
 // fresh databases made by the program's own scripts, and the optional server.
 
 #include "fbdb/fbdb.h"
+#include "tests/support/temp_dir.h"
 
 #include <filesystem>
 #include <string>
 
 namespace lx::test {
-
-class TempDir
-{
-public:
-    TempDir();
-    ~TempDir();
-    const std::filesystem::path &path() const { return m_path; }
-    std::filesystem::path operator/(const std::string &rel) const { return m_path / rel; }
-
-private:
-    std::filesystem::path m_path;
-};
 
 // Points the registry emulation at a file of its own for the life of the object.
 class PrivateRegistry

@@ -1,41 +1,16 @@
 #pragma once
-// A fresh folder under /tmp for one test, removed afterwards.
+// A fresh folder for one test, and the file helpers the updater tests share.
 
 #include "encoding/encoding.h"
+#include "tests/support/temp_dir.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace lx::test {
 
-class TempFolder
-{
-public:
-    TempFolder()
-    {
-        std::string pattern = "/tmp/lx-updater-XXXXXX";
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        m_path = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        if (!std::getenv("LX_KEEP_TEMP"))
-            std::filesystem::remove_all(m_path, ec);
-    }
-    TempFolder(const TempFolder &) = delete;
-    TempFolder &operator=(const TempFolder &) = delete;
-
-    const std::filesystem::path &path() const { return m_path; }
-    std::filesystem::path operator/(const std::string &name) const { return m_path / name; }
-
-private:
-    std::filesystem::path m_path;
-};
+using TempFolder = TempDir;
 
 // Writes UTF-8 text as a Windows-1251 file, as packages are stored.
 inline void WriteCp1251(const std::filesystem::path &file, const std::string &utf8)
