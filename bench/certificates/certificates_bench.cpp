@@ -1,4 +1,5 @@
 // Certificate repository and rules throughput. See CMakeLists.txt.
+#include "bench/support/run_benchmarks.h"
 #include "certificates/certificate_repository.h"
 #include "certificates/certificate_rules.h"
 #include "common/messages.h"
@@ -511,11 +512,8 @@ void printRatio(const char *what, const Best &repo, const Best &raw)
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!lx::bench::runBenchmarks(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     printRatio("insert of 100000 certificates", seconds.repoInsert, seconds.rawInsert);
     printRatio("list fetch of 100000 certificates", seconds.repoList, seconds.rawList);
     return 0;

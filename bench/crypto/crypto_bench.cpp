@@ -6,6 +6,7 @@
 #include "common/messages.h"
 #include "gateway/certificate_lookup.h"
 #include "gateway/crypto_operations.h"
+#include "bench/support/run_benchmarks.h"
 #include "test_pki.h"
 
 #include <benchmark/benchmark.h>
@@ -129,11 +130,8 @@ BENCHMARK(BM_OpensslCms)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealT
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!lx::bench::runBenchmarks(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     if (g_lanerixRuns && g_opensslRuns) {
         const double lanerix = g_lanerixSeconds / g_lanerixRuns;
         const double openssl = g_opensslSeconds / g_opensslRuns;
