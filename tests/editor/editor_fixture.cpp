@@ -1,6 +1,7 @@
 #include "editor_fixture.h"
 
 #include "certificates/identifier_checks.h"
+#include "tests/certificates/test_support.h"
 
 namespace lx::test {
 
@@ -22,26 +23,11 @@ std::string ValidLnNumber(std::int64_t serial)
 
 CertificateRecord CleanCertificate(const std::string &lnCode)
 {
-    CertificateRecord r;
-    r.setText(Col::SURNAME, "Иванова");
-    r.setText(Col::NAME, "Мария");
-    r.setText(Col::PATRONIMIC, "Петровна");
-    r.setText(Col::EMPLOYER, "ООО Ромашка");
-    r.setInt(Col::EMPL_FLAG, 1);
+    // The certificate tests' sound certificate, new (no ID) and still open.
+    CertificateRecord r = lxtest::SoundCertificate();
+    r.setNull(Col::ID);
     r.setText(Col::LN_CODE, lnCode);
-    r.setInt(Col::PRIMARY_FLAG, 1);
-    r.setInt(Col::DUPLICATE_FLAG, 0);
-    r.setDate(Col::LN_DATE, D(2021, 3, 1));
-    r.setText(Col::LPU_OGRN, "1027700132195");
-    r.setDate(Col::BIRTHDAY, D(1980, 5, 1));
-    r.setInt(Col::GENDER, 1);
-    r.setText(Col::REASON1, "01");
-    r.setDate(Col::TREAT1_DT1, D(2021, 3, 1));
-    r.setDate(Col::TREAT1_DT2, D(2021, 3, 10));
-    r.setDate(Col::RETURN_DATE_LPU, D(2021, 3, 11));
-    r.setInt(Col::BOZ_FLAG, 0);
     r.setInt(Col::IS_CLOSED, 0);
-    r.setText(Col::SNILS, "11223344595");
     return r;
 }
 
