@@ -353,10 +353,13 @@ struct ContentCursor
             const Header h = reader->readHeader();
             if ((h.tag & ~0x20) != 0x04)
                 throw DerError("segment is not an octet string");
-            if (h.constructed())
+            if (h.constructed()) {
+                if (frames.size() >= der::kMaxDepth)
+                    throw DerError("elements nested too deeply");
                 frames.push_back(reader->begin(h));
-            else
+            } else {
                 remaining = h.length;
+            }
         }
     }
 };
@@ -404,6 +407,44 @@ void expectTag(const Header &h, unsigned char tag)
         throw DerError("unexpected element");
 }
 
+// Appends an element to what is kept of a message, within the bound of one element.
+void keep(std::string &kept, const std::string &element)
+{
+    if (kept.size() + element.size() > der::kMaxElement)
+        throw DerError("message too long");
+    kept += element;
+}
+
+const std::string kOidGost89("\x06\x06\x2A\x85\x03\x02\x02\x15", 8);
+
+// The GOST 28147-89 parameter sets a message may name: the test set, CryptoPro
+// A to D (1.2.643.2.2.31.0-4) and TC26-Z (1.2.643.7.1.2.5.1.1).
+bool knownParamSet(const std::string &oid)
+{
+    static const std::string prefix("\x06\x07\x2A\x85\x03\x02\x02\x1F", 8);
+    static const std::string tc26z("\x06\x09\x2A\x85\x03\x07\x01\x02\x05\x01\x01", 11);
+    if (oid == tc26z)
+        return true;
+    return oid.size() == prefix.size() + 1 && oid.compare(0, prefix.size(), prefix) == 0
+           && static_cast<unsigned char>(oid.back()) <= 4;
+}
+
+// The content encryption algorithm must be GOST 28147-89 with well-formed
+// parameters, SEQUENCE { iv OCTET STRING (8), paramSet OBJECT IDENTIFIER }: the
+// engine reads them without checking and falls over on a malformed block.
+void checkContentAlgorithm(const std::string &algorithm)
+{
+    const auto parts = der::children(algorithm);
+    if (parts.size() != 2 || parts[0] != kOidGost89)
+        throw DerError("the content is not encrypted with GOST 28147-89");
+    if (static_cast<unsigned char>(parts[1][0]) != 0x30)
+        throw DerError("malformed GOST 28147-89 parameters");
+    const auto params = der::children(parts[1]);
+    if (params.size() != 2 || params[0].size() != 10 || params[0][0] != 0x04
+        || params[0][1] != 0x08 || !knownParamSet(params[1]))
+        throw DerError("malformed GOST 28147-89 parameters");
+}
+
 } // namespace
 
 void decryptAndVerify(const ReceiptJob &job)
@@ -441,13 +482,14 @@ void decryptAndVerify(const ReceiptJob &job)
                 found = true;
                 break;
             }
-            before += in.readRest(h);
+            keep(before, in.readRest(h));
         }
         if (!found)
             throw DerError("no encrypted content");
         const Reader::Frame eciFrame = in.begin(eci);
         const std::string type = in.readElement();
         const std::string algorithm = in.readElement();
+        checkContentAlgorithm(algorithm);
         if (!in.more(eciFrame))
             throw DerError("no encrypted content");
         const Header content = in.readHeader();
@@ -504,7 +546,7 @@ void decryptAndVerify(const ReceiptJob &job)
 
     // The signed message inside, its content streamed to the output.
     std::string signedHead;
-    std::vector<std::string> rest;
+    std::string rest;
     CmsPtr sdHead;
     std::FILE *out = nullptr;
     BIO *mdChain = nullptr;
@@ -557,7 +599,7 @@ void decryptAndVerify(const ReceiptJob &job)
             while (plain.more(ciFrame))
                 plain.readElement();
             while (plain.more(sdFrame))
-                rest.push_back(plain.readElement());
+                keep(rest, plain.readElement());
         } catch (const DerError &e) {
             throw StreamFailure(cursor.error ? StreamStage::Decrypt : StreamStage::FindSigner,
                                 e.what());
@@ -569,8 +611,7 @@ void decryptAndVerify(const ReceiptJob &job)
     CmsPtr sdFull;
     try {
         sdFull = decode(der::tlv(0x30, kOidSigned
-                                           + der::tlv(0xA0, der::tlv(0x30, signedHead
-                                                                                + join(rest, 0, rest.size())))),
+                                           + der::tlv(0xA0, der::tlv(0x30, signedHead + rest))),
                         StreamStage::FindSigner);
     } catch (const DerError &e) {
         throw StreamFailure(StreamStage::FindSigner, e.what());
@@ -583,7 +624,7 @@ void decryptAndVerify(const ReceiptJob &job)
     if (!signer)
         fail(StreamStage::FindSigner, "the signer's certificate is not installed");
     if (job.trust) {
-        const std::string why = job.trust(signer);
+        const std::string why = job.trust(signer, si);
         if (!why.empty())
             throw StreamFailure(StreamStage::Verify, why);
     }

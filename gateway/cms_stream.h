@@ -65,8 +65,8 @@ struct ReceiptJob
     std::function<bool(CMS_ContentInfo *)> unlock;
     // The signer's certificate for the signer information, or nullptr.
     std::function<X509 *(CMS_SignerInfo *)> findSigner;
-    // Empty when the signer is trusted now; otherwise why not.
-    std::function<std::string(X509 *signer)> trust;
+    // Empty when the signer of the signer information is trusted; otherwise why not.
+    std::function<std::string(X509 *signer, CMS_SignerInfo *si)> trust;
     std::function<std::FILE *()> openOutput;
 };
 

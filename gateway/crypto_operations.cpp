@@ -17,6 +17,8 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -101,10 +103,36 @@ struct X509StoreCtxFree
     void operator()(X509_STORE_CTX *c) const { X509_STORE_CTX_free(c); }
 };
 
-// Empty when signer is valid now and chains to a certificate of the "Root"
-// store (through the "CA" store's certificates where needed).
-std::string trustProblem(X509 *signer, const StoreCollection &all)
+// The signing time the signer information carries among its signed attributes:
+// none when it carries none; throws when it carries one that cannot be read.
+std::optional<std::time_t> signingTime(CMS_SignerInfo *si)
 {
+    const int at = CMS_signed_get_attr_by_NID(si, NID_pkcs9_signingTime, -1);
+    if (at < 0)
+        return std::nullopt;
+    X509_ATTRIBUTE *attr = CMS_signed_get_attr(si, at);
+    ASN1_TYPE *value = attr && X509_ATTRIBUTE_count(attr) == 1 ? X509_ATTRIBUTE_get0_type(attr, 0)
+                                                                : nullptr;
+    std::tm tm{};
+    if (!value || (value->type != V_ASN1_UTCTIME && value->type != V_ASN1_GENERALIZEDTIME)
+        || ASN1_TIME_to_tm(value->value.utctime, &tm) != 1)
+        throw std::runtime_error("invalid signing time");
+    return timegm(&tm);
+}
+
+// Empty when signer chains to a certificate of the "Root" store (through the
+// "CA" store's certificates where needed) and the chain was valid when the
+// receipt was signed. A stored receipt must stay verifiable after the fund's
+// certificate expires, so validity is checked at the signing time the receipt
+// carries, and not at all when it carries none.
+std::string trustProblem(X509 *signer, CMS_SignerInfo *si, const StoreCollection &all)
+{
+    std::optional<std::time_t> signedAt;
+    try {
+        signedAt = signingTime(si);
+    } catch (const std::exception &) {
+        return "неверное время подписи";
+    }
     std::unique_ptr<X509_STORE, X509StoreFree> trusted(X509_STORE_new());
     STACK_OF(X509) *intermediates = sk_X509_new_null();
     std::vector<certs::StoredCertificate> keep;
@@ -125,6 +153,10 @@ std::string trustProblem(X509 *signer, const StoreCollection &all)
         problem = "certificate chain";
     } else {
         X509_STORE_CTX_set_flags(ctx.get(), X509_V_FLAG_PARTIAL_CHAIN);
+        if (signedAt)
+            X509_STORE_CTX_set_time(ctx.get(), 0, *signedAt);
+        else
+            X509_STORE_CTX_set_flags(ctx.get(), X509_V_FLAG_NO_CHECK_TIME);
         if (X509_verify_cert(ctx.get()) != 1)
             problem = X509_verify_cert_error_string(X509_STORE_CTX_get_error(ctx.get()));
     }
@@ -273,6 +305,12 @@ bool TCryptoOperations::SignAndEncryptFile(const SignEncryptRequest &req)
             break;
         }
         return false;
+    } catch (const std::bad_alloc &) {
+        show("Ошибка при шифровании ", "недостаточно памяти");
+        return false;
+    } catch (const std::exception &e) {
+        show("Ошибка при шифровании ", e.what());
+        return false;
     }
     if (!output.commit()) {
         show("Ошибка записи в " + quotedPath(req.fileOut) + ".");
@@ -343,7 +381,9 @@ std::optional<fs::path> TCryptoOperations::DecryptAndVerifyReceipt(const std::st
                 return c.cert.x509();
         throw StreamFailure(StreamStage::FindSigner, "сертификат подписавшего не установлен");
     };
-    job.trust = [&](X509 *signer) { return trustProblem(signer, *collection); };
+    job.trust = [&](X509 *signer, CMS_SignerInfo *si) {
+        return trustProblem(signer, si, *collection);
+    };
     job.openOutput = [&] { return output.open(); };
 
     try {
@@ -370,6 +410,14 @@ std::optional<fs::path> TCryptoOperations::DecryptAndVerifyReceipt(const std::st
             show("Ошибка при проверке подписи ", f.what());
             break;
         }
+        return std::nullopt;
+    } catch (const std::bad_alloc &) {
+        show("Ошибка при дешифровании ", "недостаточно памяти");
+        return std::nullopt;
+    } catch (const std::exception &e) {
+        // Whatever else a receipt from outside provokes ends the operation
+        // with the decryption message, never the program.
+        show("Ошибка при дешифровании ", e.what());
         return std::nullopt;
     }
     if (!output.commit()) {

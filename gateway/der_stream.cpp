@@ -74,13 +74,30 @@ std::size_t Reader::readSome(unsigned char *dst, std::size_t max)
     return done;
 }
 
+namespace {
+
+// Appends n bytes from r, growing out as they arrive: a declared length alone
+// never allocates.
+void appendBytes(Reader &r, std::string &out, std::uint64_t n)
+{
+    if (n > kMaxElement || out.size() + n > kMaxElement)
+        throw DerError("element too long");
+    const std::size_t end = out.size() + static_cast<std::size_t>(n);
+    while (out.size() < end) {
+        const std::size_t old = out.size();
+        const std::size_t chunk = std::min<std::size_t>(end - old, 1 << 16);
+        out.resize(old + chunk);
+        if (r.readSome(reinterpret_cast<unsigned char *>(out.data() + old), chunk) != chunk)
+            throw DerError("unexpected end of data");
+    }
+}
+
+} // namespace
+
 std::string Reader::readBytes(std::uint64_t n)
 {
-    if (n > (std::uint64_t(1) << 30))
-        throw DerError("element too long");
-    std::string s(n, '\0');
-    if (readSome(reinterpret_cast<unsigned char *>(s.data()), n) != n)
-        throw DerError("unexpected end of data");
+    std::string s;
+    appendBytes(*this, s, n);
     return s;
 }
 
@@ -108,6 +125,9 @@ Header Reader::readHeader()
             throw DerError("unexpected end of data");
         for (int i = 0; i < n; ++i)
             h.length = (h.length << 8) | l[i];
+        // Keeps position + length from wrapping round.
+        if (h.length > (std::uint64_t(1) << 62))
+            throw DerError("length too large");
     }
     return h;
 }
@@ -149,19 +169,32 @@ bool Reader::more(const Frame &f)
 
 std::string Reader::readRest(const Header &h)
 {
+    // Indefinite elements are walked with a stack of their own, not by recursion.
     std::string out;
-    if (!h.indefinite) {
-        out = header(h.tag, h.length);
-        out += readBytes(h.length);
-        return out;
+    std::vector<Frame> open;
+    Header cur = h;
+    for (;;) {
+        if (cur.indefinite) {
+            if (open.size() >= kMaxDepth)
+                throw DerError("elements nested too deeply");
+            out += static_cast<char>(cur.tag);
+            out += static_cast<char>(0x80);
+            open.push_back(begin(cur));
+        } else {
+            const std::string head = header(cur.tag, cur.length);
+            if (out.size() + head.size() > kMaxElement)
+                throw DerError("element too long");
+            out += head;
+            appendBytes(*this, out, cur.length);
+        }
+        while (!open.empty() && !more(open.back())) {
+            out += std::string("\0\0", 2);
+            open.pop_back();
+        }
+        if (open.empty())
+            return out;
+        cur = readHeader();
     }
-    out += static_cast<char>(h.tag);
-    out += static_cast<char>(0x80);
-    const Frame f = begin(h);
-    while (more(f))
-        out += readElement();
-    out += std::string("\0\0", 2);
-    return out;
 }
 
 std::string Reader::readElement()
@@ -193,25 +226,35 @@ void streamOctets(Reader &r, const Header &h,
 {
     if ((h.tag & ~0x20) != 0x04 && (h.tag & ~0x20) != 0x80)
         throw DerError("content is not an octet string");
-    if (!h.constructed()) {
-        unsigned char buf[1 << 16];
-        std::uint64_t left = h.length;
-        while (left) {
-            const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, sizeof buf));
-            const std::size_t got = r.readSome(buf, want);
-            if (got != want)
-                throw DerError("unexpected end of data");
-            sink(buf, got);
-            left -= got;
+    std::vector<unsigned char> buf(1 << 16);
+    std::vector<Reader::Frame> open;
+    Header cur = h;
+    for (;;) {
+        if (cur.constructed()) {
+            if (open.size() >= kMaxDepth)
+                throw DerError("elements nested too deeply");
+            open.push_back(r.begin(cur));
+        } else {
+            if (!open.empty() && !open.back().indefinite
+                && cur.length > open.back().end - r.position())
+                throw DerError("element overruns its container");
+            std::uint64_t left = cur.length;
+            while (left) {
+                const std::size_t want = static_cast<std::size_t>(
+                    std::min<std::uint64_t>(left, buf.size()));
+                if (r.readSome(buf.data(), want) != want)
+                    throw DerError("unexpected end of data");
+                sink(buf.data(), want);
+                left -= want;
+            }
         }
-        return;
-    }
-    const Reader::Frame f = r.begin(h);
-    while (r.more(f)) {
-        const Header part = r.readHeader();
-        if ((part.tag & ~0x20) != 0x04)
+        while (!open.empty() && !r.more(open.back()))
+            open.pop_back();
+        if (open.empty())
+            return;
+        cur = r.readHeader();
+        if ((cur.tag & ~0x20) != 0x04)
             throw DerError("segment is not an octet string");
-        streamOctets(r, part, sink);
     }
 }
 

@@ -2,6 +2,9 @@
 // Just enough DER/BER to lay out a CMS message around content that is streamed:
 // encoding of tag-length headers, and a buffered reader of elements from a byte
 // source that never needs the whole message in memory.
+// Input comes from outside (receipts), so nothing here recurses on it: nesting
+// is bounded by kMaxDepth, every element read whole by kMaxElement, and memory
+// grows only as bytes arrive, never from a declared length.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +20,12 @@ struct DerError : std::runtime_error
 {
     using std::runtime_error::runtime_error;
 };
+
+// Deepest nesting of constructed elements that is followed.
+inline constexpr std::size_t kMaxDepth = 32;
+// Largest element (or set of elements kept together) read into memory; only the
+// streamed content of a message may be longer.
+inline constexpr std::uint64_t kMaxElement = std::uint64_t(4) << 20;
 
 // Header bytes of an element with a definite length.
 std::string header(unsigned char tag, std::uint64_t length);
@@ -45,10 +54,12 @@ public:
     Header readHeader();
     // Whether the next element ends the source (nothing left).
     bool atEnd();
+    // n bytes (at most kMaxElement).
     std::string readBytes(std::uint64_t n);
-    // The rest of an element whose header was just read, header included.
+    // The rest of an element whose header was just read, header included (at
+    // most kMaxElement in all).
     std::string readRest(const Header &h);
-    // One whole element (header and content) as encoded.
+    // One whole element (header and content) as encoded (at most kMaxElement).
     std::string readElement();
     // Up to max bytes (fewer only when the source ends).
     std::size_t readSome(unsigned char *dst, std::size_t max);
@@ -76,8 +87,9 @@ private:
 // Parsed children of one constructed element held in memory.
 std::vector<std::string> children(std::string_view element);
 
-// Streams the bytes of an OCTET STRING (primitive, or constructed from segments)
-// whose header was just read, handing them to sink in pieces.
+// Streams the bytes of an OCTET STRING (primitive, or constructed from segments
+// nested at most kMaxDepth deep) whose header was just read, handing them to
+// sink in pieces.
 void streamOctets(Reader &r, const Header &h,
                   const std::function<void(const unsigned char *, std::size_t)> &sink);
 

@@ -2,6 +2,7 @@
 
 #include "certstore/gost_engine.h"
 
+#include <openssl/cms.h>
 #include <openssl/evp.h>
 #include <openssl/objects.h>
 #include <openssl/pem.h>
@@ -126,7 +127,37 @@ std::string randomBytes(std::size_t n)
     return s;
 }
 
-int runOpenssl(const std::string &args, const fs::path &workDir, std::string *errors)
+std::string signedMessage(const std::string &content, const Party &signer,
+                          std::optional<std::time_t> signingTime)
+{
+    const unsigned flags = CMS_BINARY | CMS_PARTIAL | (signingTime ? 0 : CMS_NOATTR);
+    CMS_ContentInfo *cms = CMS_sign(nullptr, nullptr, nullptr, nullptr, flags);
+    CMS_SignerInfo *si = cms ? CMS_add1_signer(cms, signer.cert.x509(), signer.key.get(),
+                                               EVP_get_digestbyname("md_gost94"), flags)
+                             : nullptr;
+    if (!si)
+        throw std::runtime_error("signed message");
+    if (signingTime) {
+        // Present before signing, so signing keeps it instead of adding the time now.
+        ASN1_TIME *t = ASN1_TIME_set(nullptr, *signingTime);
+        CMS_signed_add1_attr_by_NID(si, NID_pkcs9_signingTime, t->type, t, -1);
+        ASN1_TIME_free(t);
+    }
+    BIO *in = BIO_new_mem_buf(content.data(), static_cast<int>(content.size()));
+    const bool done = CMS_final(cms, in, nullptr, CMS_BINARY) == 1;
+    BIO_free(in);
+    unsigned char *der = nullptr;
+    const int n = done ? i2d_CMS_ContentInfo(cms, &der) : 0;
+    CMS_ContentInfo_free(cms);
+    if (n <= 0)
+        throw std::runtime_error("signing failed");
+    std::string out(reinterpret_cast<char *>(der), static_cast<std::size_t>(n));
+    OPENSSL_free(der);
+    return out;
+}
+
+int runOpenssl(const std::string &args, const fs::path &workDir, std::string *errors,
+               std::string *output)
 {
     const fs::path conf = workDir / "openssl-gost.cnf";
     if (!fs::exists(conf))
@@ -135,11 +166,15 @@ int runOpenssl(const std::string &args, const fs::path &workDir, std::string *er
                         "[engine_section]\ngost = gost_section\n"
                         "[gost_section]\nengine_id = gost\ndefault_algorithms = ALL\n");
     const fs::path err = workDir / "openssl-stderr.txt";
+    const fs::path out = workDir / "openssl-stdout.txt";
     const std::string cmd = "cd '" + workDir.string() + "' && OPENSSL_CONF='" + conf.string()
-                            + "' openssl " + args + " 2>'" + err.string() + "' >/dev/null";
+                            + "' openssl " + args + " 2>'" + err.string() + "' >'"
+                            + (output ? out.string() : std::string("/dev/null")) + "'";
     const int status = std::system(cmd.c_str());
     if (errors)
         *errors = readFile(err);
+    if (output)
+        *output = readFile(out);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

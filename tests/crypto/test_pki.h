@@ -8,7 +8,9 @@
 #include "certstore/private_key.h"
 #include "tests/support/temp_dir.h"
 
+#include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,8 +50,15 @@ std::string readFile(const std::filesystem::path &file);
 std::string randomBytes(std::size_t n);
 
 // Runs `openssl ARGS` with an OPENSSL_CONF that loads the GOST engine; returns
-// the exit status. Standard error goes to *errors when given.
+// the exit status. Standard error goes to *errors, standard output to *output
+// when given.
 int runOpenssl(const std::string &args, const std::filesystem::path &workDir,
-               std::string *errors = nullptr);
+               std::string *errors = nullptr, std::string *output = nullptr);
+
+// DER of a signed-data message over content by signer (GOST R 34.11-94), made
+// here rather than by `openssl cms` so that the signing time can be chosen:
+// signed attributes with that signing time, or no signed attributes at all.
+std::string signedMessage(const std::string &content, const Party &signer,
+                          std::optional<std::time_t> signingTime);
 
 } // namespace lx::testing
