@@ -66,6 +66,15 @@ Loaded load()
         ENGINE_free(e);
         return r;
     }
+    // GOST 28147-89 without named parameters means CryptoPro-A here, the set the
+    // fund's software expects with GOST R 34.10-2001 keys; the engine's own
+    // default (TC26-Z) is not understood there.
+    if (!ENGINE_ctrl_cmd_string(e, "CRYPT_PARAMS", kCipherParamSet, 0)) {
+        r.error = "GOST engine refuses its cipher parameters: " + lastOpenSslError();
+        ENGINE_finish(e);
+        ENGINE_free(e);
+        return r;
+    }
     if (!ENGINE_set_default(e, ENGINE_METHOD_ALL)) {
         r.error = "GOST engine cannot be made the default: " + lastOpenSslError();
         ENGINE_finish(e);

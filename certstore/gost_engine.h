@@ -9,6 +9,9 @@ typedef struct engine_st ENGINE;
 
 namespace lx::crypto {
 
+// The GOST 28147-89 parameter set of everything encrypted here (1.2.643.2.2.31.1).
+inline constexpr const char *kCipherParamSet = "id-Gost28147-89-CryptoPro-A-ParamSet";
+
 // Loads and initialises the engine once per process and makes it the default for
 // the algorithms it offers. Returns nullptr when it cannot be loaded; the reason
 // goes to *error.

@@ -8,6 +8,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 namespace fs = std::filesystem;
 using namespace lx;
 using namespace lx::testing;
@@ -114,6 +116,38 @@ TEST_F(SignEncrypt, OutputIsDefiniteLengthEnvelopeAroundOneSignerWithoutAttribut
     EXPECT_TRUE(crls == nullptr || sk_X509_CRL_num(crls) == 0);
     sk_X509_CRL_pop_free(crls, X509_CRL_free);
     CMS_ContentInfo_free(sd);
+}
+
+// The fund's software expects GOST 28147-89 under CryptoPro-A, the set of RFC 4490
+// for GOST R 34.10-2001 keys, not the engine's own default (TC26-Z).
+TEST_F(SignEncrypt, ContentIsEncryptedUnderTheCryptoProAParameterSet)
+{
+    installStandard();
+    const std::string input = randomBytes(1000);
+    writeFile(dir / "in.xml", input);
+    ASSERT_TRUE(ops.SignAndEncryptFile(request((dir / "in.xml").string(), (dir / "out.ef4").string())))
+        << ::testing::PrintToString(status);
+
+    std::string parsed, errors;
+    ASSERT_EQ(0, runOpenssl("asn1parse -inform DER -in out.ef4", dir.path(), &errors, &parsed))
+        << errors;
+    // The encrypted content's type, its algorithm, the IV, the parameter set.
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; at < parsed.size(); at = end + 1) {
+        end = parsed.find('\n', at);
+        if (end == std::string::npos)
+            end = parsed.size();
+        lines.push_back(parsed.substr(at, end - at));
+    }
+    const auto content = std::find_if(lines.begin(), lines.end(), [](const std::string &l) {
+        return l.find(":pkcs7-data") != std::string::npos;
+    });
+    ASSERT_GE(std::distance(content, lines.end()), 6) << parsed;
+    EXPECT_THAT(content[2], HasSubstr(":GOST 28147-89")) << parsed;
+    EXPECT_THAT(content[4], HasSubstr("OCTET STRING")) << parsed;
+    EXPECT_THAT(content[5], HasSubstr(":id-Gost28147-89-CryptoPro-A-ParamSet")) << parsed;
+
+    EXPECT_EQ(openWithOpenssl(dir / "out.ef4"), input);
 }
 
 TEST_F(SignEncrypt, NinetyNineBytesAreRefusedBeforeStoresOrProviderAreTouched)
