@@ -10,6 +10,12 @@
 #include <fstream>
 #include <iterator>
 
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace lx::certs {
@@ -36,18 +42,29 @@ fs::path linkedKey(const fs::path &certFile)
     return {};
 }
 
-void writeFile(const fs::path &file, const std::string &bytes, fs::perms perms)
+// Writes the file readable by the user alone: it is created with that mode, so
+// its bytes are never open to others, not even for a moment.
+void writeFile(const fs::path &file, const std::string &bytes)
 {
     const fs::path tmp = file.string() + ".tmp";
     {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out)
+        ::unlink(tmp.c_str());
+        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0)
             throw Error("Ошибка создания \"" + tmp.string() + "\".");
-        std::error_code ec;
-        fs::permissions(tmp, perms, ec);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush())
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += static_cast<std::size_t>(n);
+        }
+        if (::close(fd) != 0 || done != bytes.size()) {
+            ::unlink(tmp.c_str());
             throw Error("Ошибка записи в \"" + tmp.string() + "\".");
+        }
     }
     std::error_code ec;
     fs::rename(tmp, file, ec);
@@ -66,6 +83,22 @@ std::string readFile(const fs::path &file)
 }
 
 } // namespace
+
+std::string accessProblem(const fs::path &path)
+{
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0)
+        return {};
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+    if (st.st_uid != ::geteuid())
+        return "\"" + path.string() + "\" принадлежит другому пользователю.";
+    if (st.st_mode & 077)
+        return "доступ к \"" + path.string() + "\" есть у других пользователей (права " + mode
+               + "), а должен быть только у владельца (chmod "
+               + (S_ISDIR(st.st_mode) ? "700" : "600") + ").";
+    return {};
+}
 
 fs::path storesRoot()
 {
@@ -98,13 +131,21 @@ CertStore CertStore::open(int index)
 {
     if (index < 0 || index >= static_cast<int>(SystemStoreNames.size()))
         throw Error("Не удалось открыть хранилище.");
-    const fs::path folder = storesRoot() / SystemStoreNames[index];
+    const fs::path root = storesRoot();
+    const fs::path folder = root / SystemStoreNames[index];
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
         fs::create_directories(folder, ec);
         if (ec)
             throw Error("Не удалось открыть хранилище.");
-        fs::permissions(folder, fs::perms::owner_all, ec);
+    }
+    // Private keys live here: the root and the store are made the user's alone
+    // each time, and refused when that cannot be made so.
+    for (const fs::path &f : {root, folder}) {
+        ::chmod(f.c_str(), 0700);
+        const std::string problem = accessProblem(f);
+        if (!problem.empty())
+            throw Error("Хранилище сертификатов не открыто: " + problem);
     }
     fs::directory_iterator probe(folder, ec);
     if (ec)
@@ -135,14 +176,24 @@ std::vector<StoredCertificate> CertStore::certificates() const
 StoredCertificate CertStore::add(const Certificate &cert,
                                  const std::optional<fs::path> &keyFile)
 {
+    if (!keyFile)
+        return store(cert, nullptr);
+    std::string keyBytes = readFile(*keyFile);
+    StoredCertificate stored = store(cert, &keyBytes);
+    wipeSecret(keyBytes);
+    return stored;
+}
+
+StoredCertificate CertStore::addWithKey(const Certificate &cert, const std::string &keyBytes)
+{
+    return store(cert, &keyBytes);
+}
+
+StoredCertificate CertStore::store(const Certificate &cert, const std::string *key)
+{
     if (cert.isNull())
         throw Error("Файл не содержит сертификата.");
-    std::string keyBytes;
-    std::string keyExt;
-    if (keyFile) {
-        keyBytes = readFile(*keyFile);
-        keyExt = checkKeyForCertificate(keyBytes, cert);
-    }
+    const std::string keyExt = key ? checkKeyForCertificate(*key, cert) : std::string();
     const std::string thumb = cert.thumbprint();
     fs::path target;
     for (const auto &c : certificates())
@@ -150,17 +201,20 @@ StoredCertificate CertStore::add(const Certificate &cert,
             target = c.file;
     if (target.empty())
         target = m_folder / (thumb + ".cer");
-    writeFile(target, cert.der(), fs::perms::owner_read | fs::perms::owner_write);
-    if (keyFile) {
+    writeFile(target, cert.der());
+    if (key) {
+        // The new key is in place before a key of the other form is let go.
+        fs::path keyPath = target;
+        keyPath.replace_extension(keyExt);
+        writeFile(keyPath, *key);
         std::error_code ec;
         for (const char *ext : {".key", ".p12"}) {
+            if (keyExt == ext)
+                continue;
             fs::path old = target;
             old.replace_extension(ext);
             fs::remove(old, ec);
         }
-        fs::path key = target;
-        key.replace_extension(keyExt);
-        writeFile(key, keyBytes, fs::perms::owner_read | fs::perms::owner_write);
     }
     return {cert, target, linkedKey(target)};
 }

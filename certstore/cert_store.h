@@ -28,6 +28,11 @@ inline constexpr int kStoreAddressBook = 7;
 // The folder that holds the eight store folders.
 std::filesystem::path storesRoot();
 
+// Empty when path (a key file or a store folder) belongs to the user and is
+// open to nobody else; otherwise the reason, to follow a message's first words.
+// A path that does not exist gives nothing.
+std::string accessProblem(const std::filesystem::path &path);
+
 // Index of a store name in SystemStoreNames (letter case ignored), -1 when unknown.
 int storeIndex(const std::string &name);
 
@@ -42,8 +47,9 @@ struct StoredCertificate
 class CertStore
 {
 public:
-    // Opens the store, creating its folder when missing. Throws lx::Error when
-    // the folder cannot be created or read.
+    // Opens the store, creating its folder when missing; the stores' root and the
+    // store's folder are made the user's alone (0700). Throws lx::Error when the
+    // folder cannot be created or read, or is open to others all the same.
     static CertStore open(int index);
 
     int index() const { return m_index; }
@@ -59,8 +65,11 @@ public:
     // key link updated when a key is given. Throws lx::Error on failure.
     StoredCertificate add(const Certificate &cert,
                           const std::optional<std::filesystem::path> &keyFile = std::nullopt);
+    // The same with the key file's bytes at hand (a key encrypted on import).
+    StoredCertificate addWithKey(const Certificate &cert, const std::string &keyBytes);
 
 private:
+    StoredCertificate store(const Certificate &cert, const std::string *keyBytes);
     CertStore(int index, std::filesystem::path folder);
     int m_index = 0;
     std::filesystem::path m_folder;

@@ -6,6 +6,7 @@
 #include "common/messages.h"
 
 #include <openssl/bio.h>
+#include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -19,6 +20,8 @@
 
 namespace lx::certs {
 
+using crypto::lastOpenSslError;
+
 namespace {
 
 // Asks the passphrase at most once per read.
@@ -29,6 +32,12 @@ struct Passphrase
     std::optional<std::string> answer;
     bool asked = false;
     bool cancelled = false;
+
+    ~Passphrase()
+    {
+        if (answer)
+            wipeSecret(*answer);
+    }
 
     const std::string *get()
     {
@@ -110,6 +119,7 @@ KeyPtr parsePkcs12(const std::string &bytes, Passphrase *pass)
     STACK_OF(X509) *ca = nullptr;
     if (known)
         PKCS12_parse(p12, secret.c_str(), &key, &cert, &ca);
+    wipeSecret(secret);
     X509_free(cert);
     sk_X509_pop_free(ca, X509_free);
     PKCS12_free(p12);
@@ -215,7 +225,51 @@ KeyPtr loadPrivateKey(const StoredCertificate &stored, IMessages &messages)
 {
     if (!stored.hasPrivateKey())
         throw Error("Нет закрытого ключа.");
-    return readPrivateKey(readAll(stored.keyFile), stored.cert, &messages);
+    // A key others can read (or replace) is no longer the user's secret.
+    for (const auto &path : {stored.keyFile.parent_path(), stored.keyFile}) {
+        const std::string problem = accessProblem(path);
+        if (!problem.empty())
+            throw Error("Закрытый ключ не используется: " + problem);
+    }
+    std::string bytes = readAll(stored.keyFile);
+    KeyPtr key = readPrivateKey(bytes, stored.cert, &messages);
+    wipeSecret(bytes);
+    return key;
+}
+
+void wipeSecret(std::string &secret)
+{
+    if (!secret.empty())
+        OPENSSL_cleanse(secret.data(), secret.size());
+    secret.clear();
+}
+
+std::string protectPrivateKey(EVP_PKEY *key, const std::string &passphrase)
+{
+    if (passphrase.empty())
+        throw Error("Пароль закрытого ключа не может быть пустым.");
+    PKCS8_PRIV_KEY_INFO *plain = EVP_PKEY2PKCS8(key);
+    // PBES2: PBKDF2 (HMAC-SHA-256) and AES-256-CBC.
+    X509_SIG *sealed = plain ? PKCS8_encrypt(-1, EVP_aes_256_cbc(), passphrase.data(),
+                                             static_cast<int>(passphrase.size()), nullptr, 0,
+                                             kKeyProtectionIterations, plain)
+                             : nullptr;
+    PKCS8_PRIV_KEY_INFO_free(plain);
+    BIO *out = sealed ? BIO_new(BIO_s_mem()) : nullptr;
+    std::string pem;
+    if (out && PEM_write_bio_PKCS8(out, sealed) == 1) {
+        char *data = nullptr;
+        const long n = BIO_get_mem_data(out, &data);
+        pem.assign(data, static_cast<std::size_t>(n));
+    }
+    BIO_free(out);
+    X509_SIG_free(sealed);
+    if (pem.empty()) {
+        const std::string why = lastOpenSslError();
+        ERR_clear_error();
+        throw Error("Не удалось зашифровать закрытый ключ: " + why);
+    }
+    return pem;
 }
 
 } // namespace lx::certs

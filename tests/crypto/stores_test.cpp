@@ -37,6 +37,74 @@ TEST_F(Stores, OpeningCreatesAPrivateFolder)
     EXPECT_TRUE(store.certificates().empty());
 }
 
+TEST_F(Stores, OpeningMakesTheRootAndTheStoreTheUsersAloneAgain)
+{
+    fs::create_directories(dir / "stores" / "My");
+    fs::permissions(dir / "stores", fs::perms(0755));
+    fs::permissions(dir / "stores" / "My", fs::perms(0777));
+    certs::CertStore::open(certs::kStoreMy);
+    EXPECT_EQ(fs::status(dir / "stores").permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(fs::status(dir / "stores" / "My").permissions() & fs::perms::all,
+              fs::perms::owner_all);
+}
+
+// A key file, or the folder that holds it, open to others is refused as ssh does.
+struct KeyAccess
+{
+    const char *name;
+    fs::perms file;
+    fs::perms folder;
+    bool refused;
+    friend void PrintTo(const KeyAccess &k, std::ostream *os) { *os << k.name; }
+};
+
+class KeyAccessCases : public Stores, public ::testing::WithParamInterface<KeyAccess>
+{
+};
+
+TEST_P(KeyAccessCases, KeyOpenToOthersIsRefused)
+{
+    install(certs::kStoreMy, *s_inst, true);
+    const auto stored = certs::CertStore::open(certs::kStoreMy).certificates().at(0);
+    fs::permissions(stored.keyFile, GetParam().file);
+    fs::permissions(stored.keyFile.parent_path(), GetParam().folder);
+    if (!GetParam().refused) {
+        EXPECT_EQ(EVP_PKEY_eq(certs::loadPrivateKey(stored, messages).get(), s_inst->key.get()), 1);
+        return;
+    }
+    try {
+        certs::loadPrivateKey(stored, messages);
+        ADD_FAILURE() << "the key was read";
+    } catch (const Error &e) {
+        EXPECT_THAT(e.what(), ::testing::StartsWith("Закрытый ключ не используется: доступ к \""));
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("есть у других пользователей"));
+    }
+    EXPECT_TRUE(messages.prompts.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeyAccessCases,
+    ::testing::Values(KeyAccess{"OwnerReadWrite", fs::perms(0600), fs::perms(0700), false},
+                      KeyAccess{"OwnerReadOnly", fs::perms(0400), fs::perms(0700), false},
+                      KeyAccess{"GroupReadable", fs::perms(0640), fs::perms(0700), true},
+                      KeyAccess{"WorldReadable", fs::perms(0644), fs::perms(0700), true},
+                      KeyAccess{"GroupWritable", fs::perms(0620), fs::perms(0700), true},
+                      KeyAccess{"FolderOpenToOthers", fs::perms(0600), fs::perms(0755), true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Stores, SigningWithAKeyOpenToOthersShowsWhy)
+{
+    installStandard();
+    const auto stored = certs::CertStore::open(certs::kStoreMy).certificates().at(0);
+    fs::permissions(stored.keyFile, fs::perms(0644));
+    writeFile(dir / "in.xml", randomBytes(300));
+    EXPECT_FALSE(ops.SignAndEncryptFile(request((dir / "in.xml").string(), (dir / "out.ef4").string())));
+    ASSERT_EQ(status.size(), 1u);
+    EXPECT_THAT(status[0], ::testing::StartsWith("Ошибка при шифровании (Закрытый ключ не используется"));
+    EXPECT_THAT(status[0], ::testing::HasSubstr("(chmod 600)"));
+    EXPECT_FALSE(fs::exists(dir / "out.ef4"));
+}
+
 TEST_F(Stores, AddingTheSameCertificateAgainReplacesIt)
 {
     auto store = certs::CertStore::open(certs::kStoreAddressBook);
@@ -140,6 +208,34 @@ TEST_F(Stores, AStoreThatCannotBeOpenedClosesTheOthers)
     writeFile(dir / "kvit.p7e", randomBytes(200));
     EXPECT_FALSE(ops2.DecryptAndVerifyReceipt((dir / "kvit.p7e").string()));
     EXPECT_THAT(status, ElementsAre("Не удалось открыть хранилище.", "Не удалось открыть хранилища."));
+}
+
+TEST_F(Stores, OfTwoMatchingCertificatesTheFirstInStoreOrderIsFound)
+{
+    // Two certificates with the same issuer and serial; store order is the order
+    // of their file names, so which one comes first is set by naming the files.
+    CertSpec twinSpec = spec("Двойник", {0x7F, 0x02}, "Vaskor");
+    const Party twin = makeParty(twinSpec, s_ca.get());
+    auto store = certs::CertStore::open(certs::kStoreAddressBook);
+    auto collection = gateway::StoreCollection();
+    collection.add(certs::CertStore::open(certs::kStoreMy));
+    collection.add(store);
+    using Order = std::pair<const Party *, const Party *>;
+    for (const auto &[first, second] : {Order{s_fund.get(), &twin}, Order{&twin, s_fund.get()}}) {
+        for (const auto &e : fs::directory_iterator(store.folder()))
+            fs::remove(e.path());
+        writeFile(store.folder() / "a.cer", first->cert.der());
+        writeFile(store.folder() / "b.cer", second->cert.der());
+        const auto found = gateway::FindCertificate(store, "Тестовый УЦ", "7F02");
+        ASSERT_TRUE(found.has_value());
+        EXPECT_EQ(found->cert.thumbprint(), first->cert.thumbprint());
+        EXPECT_EQ(found->file, store.folder() / "a.cer");
+        // Across stores: the first store of the collection first.
+        writeFile(dir / "stores" / "My" / "z.cer", second->cert.der());
+        const auto inCollection = gateway::FindCertificate(collection, "Тестовый УЦ", "7F02");
+        ASSERT_TRUE(inCollection.has_value());
+        EXPECT_EQ(inCollection->file, dir / "stores" / "My" / "z.cer");
+    }
 }
 
 TEST_F(Stores, FindCertificateTakesTheFirstMatchInStoreOrder)
