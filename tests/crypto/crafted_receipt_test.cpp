@@ -85,14 +85,14 @@ public:
         return encryptForInstitution(readFile(dir / "signed.der"));
     }
 
-    ChildResult verify(const fs::path &receipt)
+    ChildResult verify(const fs::path &receipt, rlim_t addressSpace = kAddressSpace)
     {
         ChildResult r;
 #ifdef LANERIX_CLI_PATH
         const fs::path errFile = dir / "cli-err.txt";
         const pid_t pid = fork();
         if (pid == 0) {
-            const rlimit as{kAddressSpace, kAddressSpace};
+            const rlimit as{addressSpace, addressSpace};
             setrlimit(RLIMIT_AS, &as);
             const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             const int null = open("/dev/null", O_RDWR);
@@ -248,6 +248,19 @@ INSTANTIATE_TEST_SUITE_P(
                     });
                 }}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(CraftedReceipt, ADeclaredLengthAllocatesNothingAhead)
+{
+    // Room enough for the declared gigabyte: only the bytes that arrive may
+    // take memory, not an allocation that merely fails under a tight limit.
+    const fs::path receipt = dir / "kvit.p7e";
+    writeFile(receipt, std::string("\x30\x80\x06\x84\x3F\xFF\xFF\xFF", 8) + std::string(10, '\0'));
+    const ChildResult r = verify(receipt, rlim_t(3) << 30);
+    ASSERT_TRUE(WIFEXITED(r.status)) << r.err;
+    EXPECT_EQ(WEXITSTATUS(r.status), 1) << r.err;
+    EXPECT_THAT(r.err, HasSubstr(kDecryptFailed));
+    EXPECT_LT(r.peakKib, kPeakKib);
+}
 
 TEST_F(CraftedReceipt, TheSoundReceiptPassesTheSameWay)
 {
