@@ -260,6 +260,11 @@ struct SignalCase
     int signo;
 };
 
+void PrintTo(const SignalCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class ProgramTermination : public ::testing::TestWithParam<SignalCase>
 {};
 

@@ -37,7 +37,7 @@ struct ChildOptions
     std::vector<std::pair<std::string, std::string>> env; // added to the test's environment
     rlim_t addressSpace = 300u << 20;
     // Far beyond any sound run: only a hang gets there.
-    std::chrono::seconds watchdog{120};
+    std::chrono::seconds watchdog{60};
 };
 
 inline ChildResult runChild(const std::string &program, const std::vector<std::string> &args,

@@ -32,6 +32,11 @@ struct CraftedCase
     std::function<void(Registry &)> check;
 };
 
+void PrintTo(const CraftedCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 std::string keyChain(std::size_t depth)
 {
     std::string line = "key";

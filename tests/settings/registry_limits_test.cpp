@@ -203,6 +203,19 @@ TEST_F(RegistryLimits, DeepTreesAreWrittenInLinearSpaceAndReadBackTheSame)
     EXPECT_EQ(read, written);
 }
 
+// Trees in memory are not bound by the file's limits: a deep one is freed
+// without running out of stack.
+TEST(RegistryTree, DeepTreeIsFreedWithoutRecursion)
+{
+    auto tree = std::make_unique<lx::reg::Tree>();
+    lx::reg::Node *node = &tree->root;
+    for (int i = 0; i < 200000; ++i)
+        node = &node->subkey("k");
+    node->setValue("bottom").text = "reached";
+    EXPECT_EQ(node->findValue("BOTTOM")->text, "reached");
+    tree.reset();
+}
+
 TEST_F(RegistryLimits, ShallowKeysKeepTheirFullPathsInTheFile)
 {
     Key::open("Software\\VaskorRF\\LANERIX\\FORMS\\TfrmMainLPU")->writeInteger("_Width", 800);
