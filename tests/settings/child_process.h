@@ -26,10 +26,10 @@ namespace lx::test {
 
 struct ChildResult
 {
-    bool hung = false;     // killed by the watchdog
-    int signal = 0;        // the signal that ended it, 0 when it exited
-    int exitCode = -1;     // its exit status when it exited
-    std::string output;    // standard output and standard error together
+    bool hung = false;  // killed by the watchdog
+    int signal = 0;     // the signal that ended it, 0 when it exited
+    int exitCode = -1;  // its exit status when it exited
+    std::string output; // standard output and standard error together
 };
 
 struct ChildOptions

@@ -118,7 +118,9 @@ const CraftedCase kCases[] = {
      [](Registry &reg) { EXPECT_TRUE(reg.keyExists("Software\\K49999")); }},
     {"keysBeyondTheLimit", [] { return manyKeys(lx::reg::kMaxKeys + 1); }, false, nullptr},
     {"longNamesUpToTheSizeLimit", longNames, true,
-     [](Registry &reg) { EXPECT_GT(reg.openKey("Software\\Long", false)->valueNames().size(), 10000u); }},
+     [](Registry &reg) {
+         EXPECT_GT(reg.openKey("Software\\Long", false)->valueNames().size(), 10000u);
+     }},
     {"fileBeyondTheSizeLimit", tooBig, false, nullptr},
     {"crOnlyLineEnds", crOnly, true,
      [](Registry &reg) {
@@ -131,7 +133,8 @@ const CraftedCase kCases[] = {
 
 class RegistryCrafted : public lx::test::RegistryFileTest,
                         public ::testing::WithParamInterface<CraftedCase>
-{};
+{
+};
 
 TEST_P(RegistryCrafted, ToolEndsWithItsMessageInBoundedMemory)
 {

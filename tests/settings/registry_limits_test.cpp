@@ -22,7 +22,8 @@ using lx::reg::RegistryError;
 using ::testing::HasSubstr;
 
 class RegistryLimits : public lx::test::RegistryFileTest
-{};
+{
+};
 
 // "key" followed by depth quoted names "k".
 std::string deepKeyLine(std::size_t depth)
@@ -56,14 +57,20 @@ void dump(Registry &reg, const std::string &path, std::vector<std::string> &out)
 
 TEST_F(RegistryLimits, EveryKindOfLineEndIsUnderstood)
 {
-    const std::string lines[] = {"# settings", "key \"Software\" \"VaskorRF\" \"LANERIX\"",
-                                 "  sz \"BDAlias\" = \"Main\"", "", "  dword \"LNLeft\" = 7",
-                                 "key \"Software\" \"Other\"", "  sz \"x\" = \"y\""};
+    const std::string lines[] = {"# settings",
+                                 "key \"Software\" \"VaskorRF\" \"LANERIX\"",
+                                 "  sz \"BDAlias\" = \"Main\"",
+                                 "",
+                                 "  dword \"LNLeft\" = 7",
+                                 "key \"Software\" \"Other\"",
+                                 "  sz \"x\" = \"y\""};
     const std::pair<const char *, std::function<std::string(std::size_t)>> endings[] = {
         {"LF", [](std::size_t) { return "\n"; }},
         {"CR LF", [](std::size_t) { return "\r\n"; }},
         {"CR", [](std::size_t) { return "\r"; }},
-        {"mixed", [](std::size_t i) { return i % 3 == 0 ? "\r" : i % 3 == 1 ? "\r\n" : "\n"; }},
+        {"mixed", [](std::size_t i) { return i % 3 == 0   ? "\r"
+                                             : i % 3 == 1 ? "\r\n"
+                                                          : "\n"; }},
         {"no end after the last line", [](std::size_t i) { return i == 6 ? "" : "\r"; }},
     };
     for (const auto &[what, ending] : endings) {
@@ -101,8 +108,7 @@ TEST_F(RegistryLimits, FileBeyondTheLimitsIsRefusedAndLeftAlone)
     };
     std::vector<Case> cases = {
         {"a key too deep on one line", deepKeyLine(kMaxKeyDepth + 1)},
-        {"a key too deep through relative lines",
-         deepKeyLine(kMaxKeyDepth) + "key 0 \"deeper\"\n"},
+        {"a key too deep through relative lines", deepKeyLine(kMaxKeyDepth) + "key 0 \"deeper\"\n"},
         {"a key name too long", "key \"" + longName + "\"\n"},
         {"a value name too long", "key \"A\"\n  sz \"" + longName + "\" = \"x\"\n"},
         {"a relative line above the root", "key \"A\" \"B\"\nkey 3 \"C\"\n"},
@@ -124,16 +130,7 @@ TEST_F(RegistryLimits, FileBeyondTheLimitsIsRefusedAndLeftAlone)
     }
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        writeFileText(c.text);
-        auto reg = Registry::create(file());
-        try {
-            reg->keyExists("A");
-            ADD_FAILURE() << "no error for a file beyond the limits";
-        } catch (const RegistryError &e) {
-            EXPECT_THAT(e.what(), HasSubstr(file().string()));
-        }
-        EXPECT_THROW(reg->openKey("Software\\VaskorRF\\LANERIX", true), RegistryError);
-        EXPECT_TRUE(fileText() == c.text) << "the file must stay as it was";
+        expectRefused(c.text);
     }
 }
 
