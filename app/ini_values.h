@@ -27,7 +27,8 @@ public:
     void WriteString(const std::string &name, const std::string &text);
     void WriteInteger(const std::string &name, std::int32_t number);
     // The stored value when it exists, else the default. A value of the other
-    // type throws lx::reg::RegistryError.
+    // type is read as reg::Key reads it: a number as its text, a text that
+    // spells no number as missing. A damaged file throws reg::RegistryError.
     std::string ReadString(const std::string &name, const std::string &def) const;
     std::int32_t ReadInteger(const std::string &name, std::int32_t def) const;
     void WriteList(const std::string &name, const std::vector<std::string> &list);

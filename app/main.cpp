@@ -4,6 +4,9 @@
 // With LANERIX_REPORT set, the program writes the main window's title and
 // every message to standard output and answers message boxes by itself (see
 // QtMessages), so it can be run and watched without anybody at the screen.
+// SIGTERM and SIGINT end it in order: windows closed, open work rolled back,
+// database detached (see TTerminationWatcher); its exit status is then 128
+// plus the signal's number.
 
 #include "app/command_line.h"
 #include "app/session.h"
@@ -11,34 +14,54 @@
 #include "app/ui/hint_time.h"
 #include "app/ui/main_window.h"
 #include "app/ui/qt_messages.h"
+#include "app/ui/termination_watcher.h"
 #include "certificates/ui/certificate_window.h"
 #include "dbadmin/update_binding.h"
 
 #include <QApplication>
 
+#include <exception>
+#include <iostream>
 #include <memory>
 
-int main(int argc, char **argv)
+namespace {
+
+// What the user sees of an error that no window caught: the application's
+// error display, as for an error during the session's creation.
+void ShowUncaught(lx::IMessages &messages, const std::string &text)
 {
-    lx::SetCommandLine(argc, argv);
+    std::cerr << "lanerix: " << text << '\n';
+    try {
+        messages.show(text, "Lanerix", lx::MsgIcon::Error);
+    } catch (...) {
+        // Standard error has it.
+    }
+}
 
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Lanerix"));
-    lx::ui::SetHintHidePause(app, 80000);
-    // The program ends when the main window closes, not when the last window
-    // happens to hide (the main window hides during a re-login).
-    QApplication::setQuitOnLastWindowClosed(false);
+// Closes the windows that a signal left open: top-level windows that free
+// themselves when closed (the gateway's, for one) are freed here without
+// their close queries.
+void DiscardTopLevelWindows(const QWidget *mainWindow)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != mainWindow && !w->parent() && w->testAttribute(Qt::WA_DeleteOnClose))
+            delete w;
+}
 
+int Run(QApplication &app, lx::ui::QtMessages &messages, lx::ui::TTerminationWatcher &watcher)
+{
     auto dmm = std::make_unique<lx::ui::TDMm>();
-    lx::ui::QtMessages messages;
     lx::TDM::Options options;
     options.messages = &messages;
     // An older database is upgraded through the updater library.
     options.updateHook = &lx::UpdateDatabase;
     auto dm = std::make_unique<lx::TDM>(std::move(options));
     dmm->AttachSession(dm.get());
-    if (!dm->Connected())
-        return 1;
+    if (watcher.Requested() || !dm->Connected()) {
+        dmm->AttachSession(nullptr);
+        dm.reset();
+        return watcher.Requested() ? watcher.ExitCode() : 1;
+    }
 
     auto mainWindow = std::make_unique<lx::ui::TfrmMainLPU>(*dm, *dmm);
     lx::ui::BindCertificateEditor(*dmm);
@@ -47,10 +70,47 @@ int main(int argc, char **argv)
     mainWindow->show();
     const int rc = app.exec();
 
+    if (watcher.Requested()) {
+        mainWindow->DiscardAllChildren();
+        DiscardTopLevelWindows(mainWindow.get());
+    }
     // The main window has closed: the session goes first, then the command module.
     dmm->AttachSession(nullptr);
     dm.reset();
     dmm.reset();
     mainWindow.reset();
-    return rc;
+    return watcher.Requested() ? watcher.ExitCode() : rc;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    try {
+        lx::SetCommandLine(argc, argv);
+
+        QApplication app(argc, argv);
+        QApplication::setApplicationName(QStringLiteral("Lanerix"));
+        lx::ui::SetHintHidePause(app, 80000);
+        // The program ends when the main window closes, not when the last window
+        // happens to hide (the main window hides during a re-login).
+        QApplication::setQuitOnLastWindowClosed(false);
+        // Before the session attaches the database (see termination_signals.h).
+        lx::ui::TTerminationWatcher watcher;
+
+        lx::ui::QtMessages messages;
+        try {
+            return Run(app, messages, watcher);
+        } catch (const std::exception &e) {
+            ShowUncaught(messages, e.what());
+        } catch (...) {
+            ShowUncaught(messages, "Неизвестная ошибка");
+        }
+        return 1;
+    } catch (const std::exception &e) {
+        std::cerr << "lanerix: " << e.what() << '\n';
+    } catch (...) {
+        std::cerr << "lanerix: Неизвестная ошибка\n";
+    }
+    return 1;
 }

@@ -3,6 +3,8 @@
 #include "app/ini_values.h"
 #include "registry/registry.h"
 
+#include <iostream>
+
 namespace lx {
 
 const char *const kWinRestorerDefaultFlagText =
@@ -22,7 +24,34 @@ std::string TWinRestorer::KeyPathFor(const std::string &className)
     return std::string(kMainKey) + "\\FORMS\\" + className;
 }
 
+namespace {
+
+// The placement is a convenience: a registry that cannot be read or written
+// (damaged or changed by hand while the program runs) leaves the window as
+// it is and never stops it from opening or closing. These calls run inside
+// window events, where an exception would end the program.
+template <class F> void tolerateRegistryErrors(const char *what, F &&f)
+{
+    try {
+        f();
+    } catch (const reg::RegistryError &e) {
+        std::cerr << "lanerix: " << what << ": " << e.what() << '\n';
+    }
+}
+
+} // namespace
+
 void TWinRestorer::Restore(IPlacedWindow &window, TWinRestorerFlags flags) const
+{
+    tolerateRegistryErrors("положение окна не восстановлено", [&] { restore(window, flags); });
+}
+
+void TWinRestorer::Save(IPlacedWindow &window, TWinRestorerFlags flags) const
+{
+    tolerateRegistryErrors("положение окна не сохранено", [&] { save(window, flags); });
+}
+
+void TWinRestorer::restore(IPlacedWindow &window, TWinRestorerFlags flags) const
 {
     TIniValues ini(KeyPathFor(window.ClassName()));
     if (flags & wrDefault)
@@ -49,7 +78,7 @@ void TWinRestorer::Restore(IPlacedWindow &window, TWinRestorerFlags flags) const
     window.SetBounds(b);
 }
 
-void TWinRestorer::Save(IPlacedWindow &window, TWinRestorerFlags flags) const
+void TWinRestorer::save(IPlacedWindow &window, TWinRestorerFlags flags) const
 {
     TIniValues ini(KeyPathFor(window.ClassName()));
     if (flags & wrDefault)

@@ -58,6 +58,8 @@ public:
 
     TWinRestorerFlags DefaultFlags() const { return m_defaultFlags; }
 
+    // A registry that cannot be read or written leaves the window as it is
+    // (written to standard error); neither call throws a registry error.
     void Restore(IPlacedWindow &window, TWinRestorerFlags flags) const;
     void Save(IPlacedWindow &window, TWinRestorerFlags flags) const;
 
@@ -65,6 +67,9 @@ public:
     static std::string KeyPathFor(const std::string &className);
 
 private:
+    void restore(IPlacedWindow &window, TWinRestorerFlags flags) const;
+    void save(IPlacedWindow &window, TWinRestorerFlags flags) const;
+
     TWinRestorerFlags m_defaultFlags;
 };
 

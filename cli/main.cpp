@@ -17,9 +17,8 @@ static int usage()
     return 2;
 }
 
-int main(int argc, char **argv)
+static int run(std::vector<std::string> args)
 {
-    std::vector<std::string> args(argv + 1, argv + argc);
     while (!args.empty() && args.front() == "--home") {
         if (args.size() < 2)
             return usage();
@@ -30,14 +29,21 @@ int main(int argc, char **argv)
         return usage();
     const std::string name = args.front();
     args.erase(args.begin());
-    for (const auto &c : lx::cli::commands()) {
-        if (name == c.name) {
-            try {
-                return c.run(args);
-            } catch (const std::exception &e) {
-                return lx::cli::fail(e.what());
-            }
-        }
-    }
+    for (const auto &c : lx::cli::commands())
+        if (name == c.name)
+            return c.run(args);
     return usage();
+}
+
+int main(int argc, char **argv)
+{
+    // Whatever escapes a command is reported and ends the tool with status 1,
+    // never with an abort.
+    try {
+        return run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception &e) {
+        return lx::cli::fail(e.what());
+    } catch (...) {
+        return lx::cli::fail("неизвестная ошибка");
+    }
 }

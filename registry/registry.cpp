@@ -4,6 +4,7 @@
 #include "registry/registry_tree.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <fcntl.h>
 #include <map>
@@ -191,6 +192,12 @@ void Registry::refresh()
     if (::fstat(fd, &fst) == 0) {
         char buf[65536];
         while (true) {
+            if (text.size() > kMaxFileBytes) {
+                ::close(fd);
+                invalidate();
+                throw RegistryError("Файл реестра \"" + m_file.string() + "\" повреждён: больше " +
+                                    std::to_string(kMaxFileBytes >> 20) + " МБ");
+            }
             ssize_t n = ::read(fd, buf, sizeof buf);
             if (n < 0 && errno == EINTR)
                 continue;
@@ -415,9 +422,21 @@ bool Key::valueExists(const std::string &name) const
 
 namespace {
 
-[[noreturn]] void wrongType(const std::string &name)
+// A value stored with the other type is read as the same setting would be
+// read by a person: a number as its decimal text, a text that is a whole
+// decimal DWORD as that number. Any other text is no number: the reader's
+// default applies, as for a missing value.
+std::optional<std::int32_t> integerOfText(const std::string &text)
 {
-    throw RegistryError("Неверный тип данных для '" + name + "'");
+    long long value = 0;
+    const char *first = text.data();
+    const char *last = first + text.size();
+    auto [p, ec] = std::from_chars(first, last, value, 10);
+    if (ec != std::errc() || p != last || p == first)
+        return std::nullopt;
+    if (value < -2147483648LL || value > 4294967295LL)
+        return std::nullopt;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
 }
 
 } // namespace
@@ -430,9 +449,7 @@ std::optional<std::string> Key::readString(const std::string &name) const
         const Value *v = node ? node->findValue(name) : nullptr;
         if (!v)
             return;
-        if (v->type != ValueType::String)
-            wrongType(name);
-        result = v->text;
+        result = v->type == ValueType::String ? v->text : std::to_string(v->number);
     });
     return result;
 }
@@ -445,9 +462,7 @@ std::optional<std::int32_t> Key::readInteger(const std::string &name) const
         const Value *v = node ? node->findValue(name) : nullptr;
         if (!v)
             return;
-        if (v->type != ValueType::Integer)
-            wrongType(name);
-        result = v->number;
+        result = v->type == ValueType::Integer ? std::optional(v->number) : integerOfText(v->text);
     });
     return result;
 }

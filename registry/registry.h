@@ -28,8 +28,8 @@
 
 namespace lx::reg {
 
-// A registry failure: a value of the wrong type, an unreadable or unwritable
-// file, a damaged file.
+// A registry failure: an unreadable or unwritable file, a damaged file or one
+// beyond the limits, a key or name beyond the limits.
 class RegistryError : public lx::Error
 {
 public:
@@ -64,6 +64,8 @@ public:
 
     // Opens the key at path; with create, missing keys on the way are created,
     // otherwise a missing key gives nullptr. The empty path is the root.
+    // Creating a key deeper than 64 levels or with a name longer than 1024
+    // bytes throws RegistryError (see registry_tree.h).
     std::unique_ptr<Key> openKey(const std::string &path, bool create);
     bool keyExists(const std::string &path);
     // Deletes the key with all its subkeys and values. False when it did not
@@ -117,7 +119,9 @@ public:
 
     bool valueExists(const std::string &name) const;
     std::optional<ValueType> valueType(const std::string &name) const;
-    // nullopt when the value is missing; RegistryError when it has the other type.
+    // nullopt when the value is missing. A value of the other type never
+    // fails: an integer reads as its decimal text, a text as the number it
+    // spells when it is a whole decimal DWORD, else as missing.
     std::optional<std::string> readString(const std::string &name) const;
     std::optional<std::int32_t> readInteger(const std::string &name) const;
     void writeString(const std::string &name, const std::string &text);

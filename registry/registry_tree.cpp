@@ -8,13 +8,37 @@ namespace lx::reg {
 
 // ---- the tree ----
 
+namespace {
+
+void checkName(const std::string &name)
+{
+    if (name.size() > kMaxNameBytes)
+        throw RegistryError("Имя в реестре длиннее " + std::to_string(kMaxNameBytes) +
+                            " байт: \"" + name.substr(0, 40) + "…\"");
+}
+
+} // namespace
+
+Node::~Node()
+{
+    std::vector<std::unique_ptr<Node>> pending;
+    auto detachChildren = [&pending](Node &node) {
+        for (auto &entry : node.subkeys)
+            pending.push_back(std::move(entry.second));
+        node.subkeys.clear();
+    };
+    detachChildren(*this);
+    while (!pending.empty()) {
+        std::unique_ptr<Node> node = std::move(pending.back());
+        pending.pop_back();
+        detachChildren(*node);
+    } // node goes here, childless
+}
+
 Value *Node::findValue(const std::string &valueName)
 {
-    const std::string folded = foldName(valueName);
-    for (Value &v : values)
-        if (foldName(v.name) == folded)
-            return &v;
-    return nullptr;
+    auto it = valueIndex.find(foldName(valueName));
+    return it == valueIndex.end() ? nullptr : &*it->second;
 }
 
 const Value *Node::findValue(const std::string &valueName) const
@@ -42,20 +66,22 @@ Node &Node::subkey(const std::string &keyName, bool *created)
 
 Value &Node::setValue(const std::string &valueName)
 {
-    if (Value *v = findValue(valueName))
-        return *v;
+    std::string folded = foldName(valueName);
+    if (auto it = valueIndex.find(folded); it != valueIndex.end())
+        return *it->second;
+    checkName(valueName);
     values.push_back(Value{valueName, ValueType::String, {}, 0});
+    valueIndex.emplace(std::move(folded), std::prev(values.end()));
     return values.back();
 }
 
 bool Node::removeValue(const std::string &valueName)
 {
-    const std::string folded = foldName(valueName);
-    auto it = std::find_if(values.begin(), values.end(),
-                           [&](const Value &v) { return foldName(v.name) == folded; });
-    if (it == values.end())
+    auto it = valueIndex.find(foldName(valueName));
+    if (it == valueIndex.end())
         return false;
-    values.erase(it);
+    values.erase(it->second);
+    valueIndex.erase(it);
     return true;
 }
 
@@ -77,6 +103,11 @@ Node *findNode(const Tree &tree, const std::vector<std::string> &path)
 
 bool createNode(Tree &tree, const std::vector<std::string> &path, Node **result)
 {
+    if (path.size() > kMaxKeyDepth)
+        throw RegistryError("Раздел реестра глубже " + std::to_string(kMaxKeyDepth) +
+                            " уровней");
+    for (const std::string &name : path)
+        checkName(name);
     bool any = false;
     Node *node = &tree.root;
     for (const std::string &name : path) {
@@ -126,38 +157,89 @@ std::size_t utf8SequenceAt(const std::string &s, std::size_t i)
     return len;
 }
 
-void writeKeyLine(std::string &out, const std::vector<const Node *> &path)
-{
-    out += "key";
-    for (const Node *n : path) {
-        out += ' ';
-        out += quote(n->name);
-    }
-    out += '\n';
-}
+// Keys up to this depth are written with their full path, which is what a
+// person reading the file expects; deeper ones relative to the key before.
+constexpr std::size_t kFullPathDepth = 8;
 
-void writeValues(std::string &out, const Node &node)
+class TreeWriter
 {
-    for (const Value &v : node.values) {
-        if (v.type == ValueType::String) {
-            out += "  sz " + quote(v.name) + " = " + quote(v.text) + '\n';
-        } else {
-            out += "  dword " + quote(v.name) + " = " + std::to_string(v.number) + '\n';
+public:
+    std::string out;
+
+    void writeKeys(const Node &root)
+    {
+        // Depth-first, parents before their subkeys. The stack holds the
+        // children still to visit with the depth they are at.
+        std::vector<std::pair<const Node *, std::size_t>> todo;
+        pushChildren(todo, root, 1);
+        while (!todo.empty()) {
+            const auto [node, depth] = todo.back();
+            todo.pop_back();
+            if (++m_keys > kMaxKeys)
+                throw RegistryError("В реестре больше " + std::to_string(kMaxKeys) + " разделов");
+            m_path.resize(depth - 1);
+            m_path.push_back(node);
+            writeKeyLine();
+            writeValues(*node);
+            pushChildren(todo, *node, depth + 1);
         }
     }
-}
 
-void writeNode(std::string &out, std::vector<const Node *> &path, const Node &node)
-{
-    for (const auto &entry : node.subkeys) {
-        const Node &child = *entry.second;
-        path.push_back(&child);
-        writeKeyLine(out, path);
-        writeValues(out, child);
-        writeNode(out, path, child);
-        path.pop_back();
+    void writeValues(const Node &node)
+    {
+        for (const Value &v : node.values) {
+            if (v.type == ValueType::String) {
+                out += "  sz " + quote(v.name) + " = " + quote(v.text) + '\n';
+            } else {
+                out += "  dword " + quote(v.name) + " = " + std::to_string(v.number) + '\n';
+            }
+            checkSize();
+        }
     }
-}
+
+private:
+    static void pushChildren(std::vector<std::pair<const Node *, std::size_t>> &todo,
+                             const Node &node, std::size_t depth)
+    {
+        // Reversed, so that the subkeys come out in their alphabetical order.
+        for (auto it = node.subkeys.rbegin(); it != node.subkeys.rend(); ++it)
+            todo.emplace_back(it->second.get(), depth);
+    }
+
+    void writeKeyLine()
+    {
+        out += "key";
+        std::size_t from = 0;
+        if (m_path.size() > kFullPathDepth) {
+            // Up from the previous key line's key to the common parent, then down.
+            std::size_t common = 0;
+            while (common < m_written.size() && common + 1 < m_path.size() &&
+                   m_written[common] == m_path[common])
+                ++common;
+            out += ' ';
+            out += std::to_string(m_written.size() - common);
+            from = common;
+        }
+        for (std::size_t i = from; i < m_path.size(); ++i) {
+            out += ' ';
+            out += quote(m_path[i]->name);
+        }
+        out += '\n';
+        m_written = m_path;
+        checkSize();
+    }
+
+    void checkSize() const
+    {
+        if (out.size() > kMaxFileBytes)
+            throw RegistryError("Файл реестра получился бы больше " +
+                                std::to_string(kMaxFileBytes >> 20) + " МБ");
+    }
+
+    std::vector<const Node *> m_path;    // the key being written, from the top level down
+    std::vector<const Node *> m_written; // the key of the previous key line
+    std::size_t m_keys = 0;
+};
 
 } // namespace
 
@@ -197,16 +279,15 @@ std::string quote(const std::string &bytes)
 
 std::string formatTree(const Tree &tree)
 {
-    std::string out =
-        "# Lanerix per-user registry. UTF-8 text; inside quotes \\\\ \\\" \\n \\r \\t\n"
-        "# and \\xHH stand for single bytes.\n";
+    TreeWriter w;
+    w.out = "# Lanerix per-user registry. UTF-8 text; inside quotes \\\\ \\\" \\n \\r \\t\n"
+            "# and \\xHH stand for single bytes.\n";
     if (!tree.root.values.empty()) {
-        out += "key\n";
-        writeValues(out, tree.root);
+        w.out += "key\n";
+        w.writeValues(tree.root);
     }
-    std::vector<const Node *> path;
-    writeNode(out, path, tree.root);
-    return out;
+    w.writeKeys(tree.root);
+    return std::move(w.out);
 }
 
 // ---- reading ----
@@ -235,6 +316,12 @@ public:
         if (start == m_pos)
             fail("ожидается слово");
         return m_line.substr(start, m_pos - start);
+    }
+
+    bool nextIsDigit()
+    {
+        skipBlanks();
+        return m_pos < m_line.size() && std::isdigit(static_cast<unsigned char>(m_line[m_pos]));
     }
 
     void expect(char c)
@@ -329,18 +416,21 @@ private:
 Tree parseTree(const std::string &text, const std::string &source)
 {
     Tree tree;
-    Node *current = &tree.root;
+    // The key of the last key line, from the root down.
+    std::vector<Node *> path{&tree.root};
+    std::size_t keys = 0;
     int number = 0;
     std::size_t start = 0;
     while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
+        // A line ends at LF, CR LF or a lone CR.
+        std::size_t end = text.find_first_of("\r\n", start);
         if (end == std::string::npos)
             end = text.size();
         std::string line = text.substr(start, end - start);
         start = end + 1;
+        if (end < text.size() && text[end] == '\r' && start < text.size() && text[start] == '\n')
+            ++start;
         ++number;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
 
         const std::size_t first = line.find_first_not_of(" \t");
         if (first == std::string::npos || line[first] == '#')
@@ -349,18 +439,33 @@ Tree parseTree(const std::string &text, const std::string &source)
 
         const std::string kind = r.word();
         if (kind == "key") {
-            std::vector<std::string> path;
+            if (r.atEnd() || !r.nextIsDigit()) {
+                path.resize(1);
+            } else {
+                const std::int32_t up = r.integer();
+                if (up < 0 || static_cast<std::size_t>(up) >= path.size())
+                    r.fail("нет раздела на столько уровней выше");
+                path.resize(path.size() - static_cast<std::size_t>(up));
+            }
             while (!r.atEnd()) {
                 std::string name = r.quoted();
                 if (name.empty() || name.find('\\') != std::string::npos)
                     r.fail("имя раздела пусто или содержит обратную косую черту");
-                path.push_back(std::move(name));
+                if (name.size() > kMaxNameBytes)
+                    r.fail("имя раздела длиннее " + std::to_string(kMaxNameBytes) + " байт");
+                if (path.size() > kMaxKeyDepth)
+                    r.fail("раздел глубже " + std::to_string(kMaxKeyDepth) + " уровней");
+                bool created = false;
+                path.push_back(&path.back()->subkey(name, &created));
+                if (created && ++keys > kMaxKeys)
+                    r.fail("больше " + std::to_string(kMaxKeys) + " разделов");
             }
-            createNode(tree, path, &current);
         } else if (kind == "sz" || kind == "dword") {
             std::string name = r.quoted();
+            if (name.size() > kMaxNameBytes)
+                r.fail("имя значения длиннее " + std::to_string(kMaxNameBytes) + " байт");
             r.expect('=');
-            Value &v = current->setValue(name);
+            Value &v = path.back()->setValue(name);
             if (kind == "sz") {
                 v.type = ValueType::String;
                 v.text = r.quoted();

@@ -226,6 +226,14 @@ bool TfrmMainLPU::CloseAllChildren()
     return m_mdi->subWindowList().isEmpty();
 }
 
+void TfrmMainLPU::DiscardAllChildren()
+{
+    SavePlacement();
+    for (QMdiSubWindow *w : m_mdi->subWindowList(QMdiArea::CreationOrder))
+        delete w;
+    hide();
+}
+
 void TfrmMainLPU::closeEvent(QCloseEvent *event)
 {
     SavePlacement();

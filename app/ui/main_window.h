@@ -51,6 +51,10 @@ public:
 
     // Closes every MDI child in creation order; false when one stays open.
     bool CloseAllChildren();
+    // The end asked by a signal: saves the placement and destroys every child
+    // without its close query, so nothing is posted or committed on the way
+    // out; the session then rolls back what was open.
+    void DiscardAllChildren();
 
     // The tool bars' context menu: the edit and data-set commands.
     QMenu *createPopupMenu() override;

@@ -9,7 +9,6 @@
 using lx::TIniValues;
 using lx::reg::Key;
 using lx::reg::Registry;
-using lx::reg::RegistryError;
 using ::testing::ElementsAre;
 using ::testing::UnorderedElementsAre;
 
@@ -49,13 +48,15 @@ TEST_F(IniValues, WrittenValuesAreReadBack)
     EXPECT_EQ(ini.ReadString("BDAlias", "gone"), "gone");
 }
 
-TEST_F(IniValues, WrongTypeThrowsInsteadOfGivingTheDefault)
+TEST_F(IniValues, WrongTypeGivesTheDefaultUnlessItSpellsTheValue)
 {
     TIniValues ini(lx::kMainKey);
-    ini.WriteString("LNLeft", "10");
+    ini.WriteString("LNLeft", "wide");
+    ini.WriteString("LNTop", "10");
     ini.WriteInteger("BDPath", 1);
-    EXPECT_THROW(ini.ReadInteger("LNLeft", 0), RegistryError);
-    EXPECT_THROW(ini.ReadString("BDPath", ""), RegistryError);
+    EXPECT_EQ(ini.ReadInteger("LNLeft", 7), 7);
+    EXPECT_EQ(ini.ReadInteger("LNTop", 7), 10);
+    EXPECT_EQ(ini.ReadString("BDPath", ""), "1");
 }
 
 TEST_F(IniValues, EmptyPathSelectsTheFallbackKey)
@@ -123,13 +124,19 @@ TEST_F(IniValues, ListReadingFillsMissingItemsWithEmptyText)
     EXPECT_TRUE(list.empty());
 }
 
-TEST_F(IniValues, ListWithANumberItemThrows)
+TEST_F(IniValues, ListOfTheOtherTypesReadsAsFarAsItCan)
 {
     TIniValues ini("Software\\Lists");
-    ini.WriteInteger("L_COUNT", 1);
+    ini.WriteString("L_COUNT", "2");
     ini.WriteInteger("L_0", 5);
+    ini.WriteString("L_1", "b");
     std::vector<std::string> list;
-    EXPECT_THROW(ini.ReadList("L", list), RegistryError);
+    ini.ReadList("L", list);
+    EXPECT_EQ(list, (std::vector<std::string>{"5", "b"}));
+
+    ini.WriteString("L_COUNT", "many");
+    ini.ReadList("L", list);
+    EXPECT_TRUE(list.empty());
 }
 
 } // namespace

@@ -140,17 +140,7 @@ TEST_F(RegistryFile, DamagedFileIsReportedAndNeverOverwritten)
     };
     for (const auto &[what, text] : damaged) {
         SCOPED_TRACE(what);
-        writeFileText(text);
-        auto reg = Registry::create(file());
-        try {
-            reg->keyExists("A");
-            ADD_FAILURE() << "no error for a damaged file";
-        } catch (const RegistryError &e) {
-            EXPECT_THAT(e.what(), HasSubstr(file().string()));
-            EXPECT_THAT(e.what(), HasSubstr("строка 2"));
-        }
-        EXPECT_THROW(reg->openKey("B", true)->writeString("x", "y"), RegistryError);
-        EXPECT_EQ(fileText(), text) << "a damaged file must be left for the user to repair";
+        expectRefused(text, "строка 2");
     }
 }
 

@@ -42,21 +42,42 @@ TEST_F(RegistryTest, ValuesKeepTheirTypeAndSurviveReopening)
     EXPECT_FALSE(key->valueExists("Missing"));
 }
 
-TEST_F(RegistryTest, ReadingTheOtherTypeThrows)
+// A value of the other type never fails the reader: it reads as the text of
+// a number, or as the number a text spells, or as missing (the default).
+TEST_F(RegistryTest, ReadingTheOtherTypeConvertsOrReadsAsMissing)
 {
+    struct Case
+    {
+        const char *what;
+        const char *text;
+        std::optional<std::int32_t> number;
+    };
+    const Case cases[] = {
+        {"a word", "wide", std::nullopt},
+        {"empty text", "", std::nullopt},
+        {"a number", "12", 12},
+        {"a negative number", "-40", -40},
+        {"an unsigned DWORD", "4294967295", -1},
+        {"beyond a DWORD", "4294967296", std::nullopt},
+        {"a number and more", "12px", std::nullopt},
+        {"a blank before the number", " 12", std::nullopt},
+    };
     auto key = Key::open("Software\\Test");
-    key->writeString("S", "12");
-    key->writeInteger("I", 12);
-    EXPECT_THROW(key->readInteger("S"), RegistryError);
-    EXPECT_THROW(key->readString("I"), RegistryError);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        key->writeString("S", c.text);
+        EXPECT_EQ(key->readInteger("S"), c.number);
+        EXPECT_EQ(key->readString("S"), c.text);
+    }
+    key->writeInteger("I", -12);
+    EXPECT_EQ(key->readString("I"), "-12");
 
     // Writing the other type replaces the value and its type.
     key->writeInteger("S", 5);
-    EXPECT_EQ(key->readInteger("S"), 5);
-    EXPECT_THROW(key->readString("S"), RegistryError);
+    EXPECT_EQ(key->valueType("S"), lx::reg::ValueType::Integer);
     key->writeString("I", "x");
-    EXPECT_EQ(key->readString("I"), "x");
-    EXPECT_THROW(key->readInteger("I"), RegistryError);
+    EXPECT_EQ(key->valueType("I"), lx::reg::ValueType::String);
+    EXPECT_EQ(key->readInteger("I"), std::nullopt);
 }
 
 TEST_F(RegistryTest, NamesIgnoreCaseAndKeepTheFirstWrittenCase)

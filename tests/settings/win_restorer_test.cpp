@@ -249,4 +249,32 @@ TEST_F(WinRestorer, EachClassKeepsItsOwnPlacement)
     EXPECT_EQ(b2.state, TWindowState::Minimized);
 }
 
+// Placement is read and written inside window events: a setting of the wrong
+// type gives the designed bounds, and a damaged file neither stops the window
+// nor gets written over.
+TEST_F(WinRestorer, WrongTypesAndDamagedFilesLeaveTheWindowAsDesigned)
+{
+    const TWindowBounds designed{10, 20, 300, 200};
+    {
+        TIniValues ini(TWinRestorer::KeyPathFor("TfrmWrong"));
+        ini.WriteString("_Width", "wide");
+        ini.WriteString("_Height", "250");
+        ini.WriteString("_WindowState", "maximised");
+        ini.WriteString("_Left", "");
+    }
+    RecordingWindow wrong("TfrmWrong", designed);
+    TWinRestorer().Restore(wrong, lx::kWinRestorerAll);
+    EXPECT_EQ(wrong.bounds, (TWindowBounds{10, 20, 300, 250}));
+    EXPECT_EQ(wrong.state, TWindowState::Normal);
+
+    const std::string damaged = "key \"Software\"\n  binary \"x\" = 00\n";
+    writeFileText(damaged);
+    RecordingWindow window("TfrmDamaged", designed, TWindowState::Maximized);
+    EXPECT_NO_THROW(TWinRestorer().Restore(window, lx::kWinRestorerAll));
+    EXPECT_EQ(window.bounds, designed);
+    EXPECT_EQ(window.state, TWindowState::Maximized);
+    EXPECT_NO_THROW(TWinRestorer().Save(window, lx::kWinRestorerAll));
+    EXPECT_EQ(fileText(), damaged);
+}
+
 } // namespace
