@@ -1,20 +1,18 @@
-// Statements that end or start a transaction behind the Transaction object:
-// the splitter recognises COMMIT and ROLLBACK however they are dressed and
-// refuses the other forms, the layer refuses them before they run, and the
-// transaction stays usable (no handle freed by the server is touched again).
-// Also the limits on INPUT includes.
+// The script splitter against crafted scripts: COMMIT and ROLLBACK however
+// they are dressed, the other statements that would end or start a
+// transaction behind the runner (refused), and the limits on INPUT includes.
+// The layer's own refusal on a database is in transaction_test.cpp.
 
 #include "fbdb/sql_script.h"
-#include "fbdb_fixture.h"
 
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
-#include <map>
 #include <optional>
+#include <stdexcept>
 
 namespace {
 
-using fbtest::DbTest;
 using Kind = fb::ScriptStatement::Kind;
 using ::testing::HasSubstr;
 
@@ -24,6 +22,11 @@ struct DressedCase
     std::string script;
     std::optional<Kind> kind; // the kind of the script's last statement; none: refused
 };
+
+void PrintTo(const DressedCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 std::string caseName(const ::testing::TestParamInfo<DressedCase> &info)
 {
@@ -71,86 +74,6 @@ INSTANTIATE_TEST_SUITE_P(
         DressedCase{"CommitFollowedByMoreUnderSetTerm",
                     "SET TERM ^ ;\nCOMMIT;\nSELECT 1 FROM RDB$DATABASE;\n", std::nullopt}),
     caseName);
-
-// --- on a database --------------------------------------------------------------------
-
-class TransactionControl : public DbTest
-{
-protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        if (IsSkipped())
-            return;
-        ddl("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY)");
-    }
-
-    void insert(int id) { fb::executeImmediate(*tr, "INSERT INTO T (ID) VALUES (" + std::to_string(id) + ")"); }
-
-    // Committed rows of T, as a fresh transaction sees them.
-    std::int64_t committedRows()
-    {
-        fb::Transaction t(db);
-        fb::Statement cnt(t, "SELECT COUNT(*) FROM T");
-        cnt.execute();
-        cnt.fetch();
-        return cnt.int64(0);
-    }
-};
-
-TEST_P(TransactionControl, RefusedBeforeItRunsAndTheTransactionStaysUsable)
-{
-    for (const char *sql : {"COMMIT /* done */", "ROLLBACK -- x\n", "commit work retain",
-                            "\n/* a */ COMMIT\n;", "SET TRANSACTION"}) {
-        SCOPED_TRACE(sql);
-        insert(1);
-        try {
-            fb::executeImmediate(*tr, sql);
-            FAIL() << "not refused";
-        } catch (const fb::Error &e) {
-            EXPECT_THAT(e.what(), HasSubstr("Команда управления транзакцией"));
-        }
-        ASSERT_TRUE(tr->isActive());
-        tr->rollback();
-        EXPECT_EQ(committedRows(), 0);
-    }
-    // Prepared, it is refused as well.
-    for (const char *sql : {"COMMIT", "ROLLBACK", "SET TRANSACTION"}) {
-        SCOPED_TRACE(sql);
-        insert(2);
-        EXPECT_THROW(fb::Statement(*tr, sql), fb::Error);
-        ASSERT_TRUE(tr->isActive());
-        tr->rollback();
-        EXPECT_EQ(committedRows(), 0);
-    }
-}
-
-TEST_P(TransactionControl, SavepointsStayAllowed)
-{
-    insert(1);
-    fb::executeImmediate(*tr, "SAVEPOINT S1");
-    insert(2);
-    fb::executeImmediate(*tr, "ROLLBACK /* part */ TO SAVEPOINT S1");
-    tr->commit();
-    EXPECT_EQ(committedRows(), 1);
-}
-
-TEST_P(TransactionControl, ScriptCommitInCommentsEndsTheTransactionThroughTheRunner)
-{
-    // The runner commits what came before and starts again; what follows is
-    // still the caller's to roll back.
-    const auto statements = fb::splitScript("INSERT INTO T (ID) VALUES (1);\n"
-                                            "COMMIT /* done */;\n"
-                                            "INSERT INTO T (ID) VALUES (2);\n"
-                                            "ROLLBACK -- undo 2\n;\n"
-                                            "INSERT INTO T (ID) VALUES (3);\n");
-    fb::runScript(*tr, statements);
-    ASSERT_TRUE(tr->isActive());
-    tr->rollback();
-    EXPECT_EQ(committedRows(), 1);
-}
-
-FBDB_ON_BOTH_ENGINES(TransactionControl);
 
 // --- INPUT limits ---------------------------------------------------------------------------
 

@@ -166,6 +166,11 @@ struct CraftedCase
     const char *message;    // a text the run must show or log (UTF-8)
 };
 
+void PrintTo(const CraftedCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 std::string caseName(const ::testing::TestParamInfo<CraftedCase> &info)
 {
     return info.param.name;
