@@ -166,12 +166,14 @@ void Unpack(const fs::path &archive, const fs::path &target, const std::string &
         // The sizes the archive declares are checked first, so that an
         // honest oversized entry is refused before anything is written; the
         // bytes that decompression really produces are counted as well.
-        const std::string entryName = e.rel.generic_string();
-        auto tooLarge = [&] {
-            return "файл \"" + entryName + "\" больше " + Megabytes(kMaxPackageFileSize) +
-                   " или архив распаковывается больше чем в " + Megabytes(kMaxUnpackedSize);
-        };
         const std::uintmax_t entryLimit = std::min(kMaxPackageFileSize, bytesLeft);
+        auto tooLarge = [&] {
+            const std::string file = "файл \"" + e.rel.generic_string() + "\"";
+            if (entryLimit == kMaxPackageFileSize)
+                return file + " больше " + Megabytes(kMaxPackageFileSize);
+            return file + " не помещается: архивы вместе распаковываются больше чем в " +
+                   Megabytes(kMaxUnpackedSize);
+        };
         zip_stat_t zs;
         zip_stat_init(&zs);
         if (zip_stat_index(z.get(), e.index, 0, &zs) == 0 && (zs.valid & ZIP_STAT_SIZE) &&
