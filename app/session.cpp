@@ -309,6 +309,12 @@ bool TDM::CheckDatabaseVersion()
             DbVersionText = " !!! Произведено обновление базы до версии " + std::to_string(required);
             return true;
         }
+        // The program ends without its window: it must not end without a word.
+        if (UpdateHook)
+            m_messages->show("База данных не обновлена до версии " + std::to_string(required) +
+                                 ", работа с ней невозможна. Подробности в журнале обновления "
+                                 "\"lanerix_log.txt\" в папке программы.",
+                             "Lanerix", MsgIcon::Error);
         return false;
     }
     if (DbVersion == required)

@@ -187,9 +187,17 @@ bool RunDatabaseUpdate(TDM &dm)
             intf.SetShowWindow(true);
             intf.SetUpdateFolder(Out(updateFolder.string()).c_str());
             intf.SetLog(true, false, Out(logFile.string()).c_str());
-            intf.GetUpdateCount(1);
+            // The library's errors (a damaged archive) cross in Windows-1251.
+            auto updateCount = [&intf] {
+                try {
+                    return intf.GetUpdateCount(1);
+                } catch (const std::exception &e) {
+                    throw lx::Error(enc::cp1251ToUtf8(e.what()));
+                }
+            };
+            updateCount();
             intf.SetTask(1);
-            if (intf.GetUpdateCount(1) <= 0) {
+            if (updateCount() <= 0) {
                 nothingToDo = true;
             } else {
                 try {

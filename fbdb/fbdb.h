@@ -114,6 +114,8 @@ public:
     Firebird::ITransaction *handle();   // starts the transaction when needed
 
 private:
+    // Notices a transaction that a statement ended on the server.
+    friend void executeImmediate(Transaction &tr, std::string_view sql);
     struct Impl;
     std::unique_ptr<Impl> d;
 };
@@ -181,8 +183,15 @@ private:
 // Next value of a generator (sequence).
 std::int64_t nextGeneratorValue(Transaction &tr, std::string_view generator, int step = 1);
 
-// Executes one statement without parameters (DDL included).
+// Executes one statement without parameters (DDL included). A statement
+// that ends or starts a transaction is refused before it runs.
 void executeImmediate(Transaction &tr, std::string_view sql);
+
+// True when the statement would end or start a transaction on the server
+// (COMMIT, ROLLBACK other than TO SAVEPOINT, SET TRANSACTION), wherever
+// comments and line breaks stand between its words. Transactions end only
+// through Transaction, which would otherwise keep a handle the server freed.
+bool endsTransaction(std::string_view sql);
 
 // The master interface of the client library (loaded once).
 Firebird::IMaster *master();

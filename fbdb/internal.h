@@ -39,6 +39,18 @@ bool isAscii(std::string_view s);
 std::string toConnection(Charset cs, std::string_view utf8);
 std::string fromConnection(Charset cs, std::string_view bytes);
 
+// The first words of a statement, upper case, blanks and comments skipped.
+// `more`: something other than words, blanks, comments and one closing ";"
+// comes after them (or more words than were asked for).
+struct StatementWords
+{
+    std::vector<std::string> words;
+    bool more = false;
+};
+StatementWords statementWords(std::string_view sql, std::size_t max);
+// The error raised for a statement refused by endsTransaction().
+[[noreturn]] void transactionControlError(std::string_view sql);
+
 // Builds the error of a failed call from its status vector.
 Error errorFromStatus(const Firebird::IStatus *status, Charset cs);
 // Wrong use of the layer (no server involved).

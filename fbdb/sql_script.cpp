@@ -1,5 +1,7 @@
 #include "fbdb/sql_script.h"
 
+#include "fbdb/internal.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -8,6 +10,10 @@ namespace fb {
 namespace {
 
 constexpr int kMaxIncludeDepth = 16;
+// Files that include each other several times would otherwise multiply
+// without bound.
+constexpr std::size_t kMaxIncludes = 1000;
+constexpr std::size_t kMaxIncludedText = std::size_t(32) << 20;
 
 bool isBlank(char c)
 {
@@ -96,6 +102,8 @@ private:
     void include(const std::string &name, int line, const std::string &source, int depth);
 
     const IncludeResolver &m_resolver;
+    std::size_t m_includes = 0;
+    std::size_t m_includedText = 0;
     std::string m_terminator = ";";
     std::vector<ScriptStatement> m_out;
 };
@@ -229,12 +237,22 @@ void Splitter::finish(std::string_view raw, int line, const std::string &source,
         m_out.push_back(std::move(st));
         return;
     }
-    if ((w0 == "COMMIT" || w0 == "ROLLBACK") && (w.size() == 1 || (w.size() == 2 && w1 == "WORK"))) {
-        st.kind = w0 == "COMMIT" ? ScriptStatement::Kind::Commit : ScriptStatement::Kind::Rollback;
+    // Comments, line breaks and a ";" left over under another terminator may
+    // surround COMMIT and ROLLBACK; the runner ends the transaction itself.
+    const detail::StatementWords tw = detail::statementWords(text, 2);
+    if (!tw.more && !tw.words.empty() && (tw.words[0] == "COMMIT" || tw.words[0] == "ROLLBACK") &&
+        (tw.words.size() == 1 || tw.words[1] == "WORK")) {
+        st.kind = tw.words[0] == "COMMIT" ? ScriptStatement::Kind::Commit
+                                          : ScriptStatement::Kind::Rollback;
         st.text = std::string(text);
         m_out.push_back(std::move(st));
         return;
     }
+    // Any other form would end the transaction behind the runner's back.
+    if (endsTransaction(text))
+        parseError("Команда управления транзакцией в скрипте не допускается (допустимы только "
+                   "COMMIT и ROLLBACK без параметров)",
+                   text, line, source);
     if (w0 == "INPUT") {
         std::string_view arg = afterWords(text, 1);
         std::string name;
@@ -279,9 +297,26 @@ void Splitter::include(const std::string &name, int line, const std::string &sou
         parseError("Команда INPUT в этом скрипте не допускается", command, line, source);
     if (depth + 1 > kMaxIncludeDepth)
         parseError("Слишком глубокая вложенность команд INPUT", command, line, source);
-    std::optional<ScriptSource> inc = m_resolver(name, source);
+    if (++m_includes > kMaxIncludes)
+        parseError("Слишком много команд INPUT в скрипте (больше " + std::to_string(kMaxIncludes) +
+                       ")",
+                   command, line, source);
+    std::optional<ScriptSource> inc;
+    try {
+        inc = m_resolver(name, source);
+    } catch (const ScriptError &) {
+        throw;
+    } catch (const std::exception &e) {
+        // The resolver's own reason (a file too large, unreadable) is the message.
+        parseError(e.what(), command, line, source);
+    }
     if (!inc)
         parseError("Файл скрипта недоступен: " + name, command, line, source);
+    m_includedText += inc->text.size();
+    if (m_includedText > kMaxIncludedText)
+        parseError("Слишком большой объем скриптов, подключаемых командой INPUT (больше " +
+                       std::to_string(kMaxIncludedText >> 20) + " МБ)",
+                   command, line, source);
     split(inc->text, inc->name, depth + 1);
 }
 

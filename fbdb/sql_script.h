@@ -15,7 +15,10 @@
 //   SET SQL DIALECT n   emitted; the runner checks it against the connection
 //   SET NAMES <cs>      emitted; the connection's character set is fixed by the
 //                       caller, so the runner ignores it
-//   COMMIT [WORK], ROLLBACK [WORK]
+//   COMMIT [WORK], ROLLBACK [WORK]   (comments and line breaks may stand
+//                       around the words); any other statement that would end
+//                       or start a transaction (COMMIT RETAIN, SET TRANSACTION,
+//                       ...) is refused
 //   INPUT <file>        file as 'name', "name" or a bare word; emitted as a
 //                       marker and followed by the statements of that file
 
@@ -76,12 +79,13 @@ private:
 };
 
 // Splits script text (UTF-8) into statements. INPUT is refused when no
-// resolver is given; includes may nest up to 16 levels. The terminator is one
+// resolver is given; includes may nest up to 16 levels, one split takes at
+// most 1000 of them and 32 MB of included text. The terminator is one
 // setting for the whole run, as in the command-line tool: an included file
 // starts with the current one and a SET TERM inside it stays in force.
 // Text after the last terminator counts as one more statement.
 // Throws ScriptError (isParseError) on an unterminated literal or comment, a
-// malformed client command or a refused INPUT.
+// malformed client command, a refused transaction statement or a refused INPUT.
 std::vector<ScriptStatement> splitScript(std::string_view text,
                                          const IncludeResolver &resolver = {},
                                          const std::string &sourceName = {});

@@ -4,6 +4,8 @@
 #include "fbdb/sql_params.h"
 #include "fbdb/statement_impl.h"
 
+#include <ibase.h>
+
 namespace fb {
 
 namespace {
@@ -128,6 +130,15 @@ Statement::Statement(Transaction &tr, std::string_view sql) : d(std::make_unique
     d->stmt = att->prepare(&d->st, tr.handle(), static_cast<unsigned>(text.size()), text.c_str(),
                            static_cast<unsigned>(cp.dialect),
                            Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+    switch (d->stmt->getType(&d->st)) {
+    case isc_info_sql_stmt_start_trans:
+    case isc_info_sql_stmt_commit:
+    case isc_info_sql_stmt_rollback:
+        // Executing it would free the transaction's handle behind its back.
+        detail::transactionControlError(sql);
+    default:
+        break;
+    }
     d->hasCursor = (d->stmt->getFlags(&d->st) & Firebird::IStatement::FLAG_HAS_CURSOR) != 0;
 
     Firebird::IMessageMetadata *serverIn = d->stmt->getInputMetadata(&d->st);

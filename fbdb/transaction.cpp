@@ -154,11 +154,78 @@ std::int64_t nextGeneratorValue(Transaction &tr, std::string_view generator, int
     return value;
 }
 
+namespace detail {
+
+StatementWords statementWords(std::string_view sql, std::size_t max)
+{
+    StatementWords out;
+    const std::size_t n = sql.size();
+    std::size_t i = 0;
+    bool closed = false; // a ";" was met: only blanks and comments may follow
+    while (i < n) {
+        const char c = sql[i];
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v') {
+            ++i;
+        } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+            while (i < n && sql[i] != '\n')
+                ++i;
+        } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+            const std::size_t e = sql.find("*/", i + 2);
+            i = e == std::string_view::npos ? n : e + 2;
+        } else if (c == ';' && !closed) {
+            closed = true;
+            ++i;
+        } else if (!closed && (std::isalnum(static_cast<unsigned char>(c)) || c == '_' ||
+                               c == '$')) {
+            if (out.words.size() == max) {
+                out.more = true;
+                break;
+            }
+            std::string w;
+            while (i < n && (std::isalnum(static_cast<unsigned char>(sql[i])) || sql[i] == '_' ||
+                             sql[i] == '$'))
+                w += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[i++])));
+            out.words.push_back(std::move(w));
+        } else {
+            out.more = true;
+            break;
+        }
+    }
+    return out;
+}
+
+void transactionControlError(std::string_view sql)
+{
+    std::string head(sql.substr(0, 200));
+    throw Error("Команда управления транзакцией не выполняется: транзакцию завершает сама "
+                "программа (" + head + ")",
+                0, 0);
+}
+
+} // namespace detail
+
+bool endsTransaction(std::string_view sql)
+{
+    const std::vector<std::string> w = detail::statementWords(sql, 3).words;
+    if (w.empty())
+        return false;
+    if (w[0] == "COMMIT")
+        return true;
+    if (w[0] == "ROLLBACK") {
+        // ROLLBACK [WORK] TO [SAVEPOINT] name keeps the transaction.
+        const std::size_t to = w.size() > 1 && w[1] == "WORK" ? 2 : 1;
+        return !(w.size() > to && w[to] == "TO");
+    }
+    return w[0] == "SET" && w.size() > 1 && w[1] == "TRANSACTION";
+}
+
 void executeImmediate(Transaction &tr, std::string_view sql)
 {
     Database &db = tr.database();
     if (!db.isAttached())
         detail::usageError("the database is not attached");
+    if (endsTransaction(sql))
+        detail::transactionControlError(sql);
     // A query in a script is run for its effect (a selectable procedure may
     // change data); its rows are read and dropped.
     std::size_t at = sql.find_first_not_of(" \t\r\n");
@@ -177,9 +244,24 @@ void executeImmediate(Transaction &tr, std::string_view sql)
     const detail::Charset cs = detail::charsetFromName(db.params().charset);
     const std::string text = detail::toConnection(cs, sql);
     detail::Status st(cs);
-    db.handle()->execute(&st, tr.handle(), static_cast<unsigned>(text.size()), text.c_str(),
-                         static_cast<unsigned>(db.params().dialect), nullptr, nullptr, nullptr,
-                         nullptr);
+    Firebird::ITransaction *const before = tr.handle();
+    Firebird::ITransaction *const after =
+        db.handle()->execute(&st, before, static_cast<unsigned>(text.size()), text.c_str(),
+                             static_cast<unsigned>(db.params().dialect), nullptr, nullptr,
+                             nullptr, nullptr);
+    if (after == before)
+        return;
+    // Whatever slipped past the check above and ended the transaction on the
+    // server: the client library has freed its handle, so it is forgotten
+    // rather than used again; a transaction the statement started is undone.
+    if (after) {
+        detail::QuietStatus quiet;
+        after->rollback(&quiet);
+        if (quiet.failed())
+            after->release();
+    }
+    tr.d->tra = nullptr;
+    detail::transactionControlError(sql);
 }
 
 } // namespace fb

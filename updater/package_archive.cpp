@@ -1,6 +1,7 @@
 #include "updater/package_archive.h"
 
 #include "common/errors.h"
+#include "updater/update_package.h"
 
 #include <zip.h>
 
@@ -30,7 +31,43 @@ namespace {
 [[noreturn]] void Fail(const fs::path &archive, const std::string &reason)
 {
     throw lx::Error("Ошибка распаковки zip-архива \"" + archive.filename().string() +
-                    "\":" + reason);
+                    "\": " + reason);
+}
+
+// The library's own texts are English; the user reads these.
+std::string ZipErrorText(const zip_error_t *error)
+{
+    const int code = error ? zip_error_code_zip(error) : ZIP_ER_INTERNAL;
+    switch (code) {
+    case ZIP_ER_NOZIP:
+        return "файл не является zip-архивом";
+    case ZIP_ER_INCONS:
+    case ZIP_ER_EOF:
+    case ZIP_ER_COMPRESSED_DATA:
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_MULTIDISK:
+        return "архив поврежден";
+    case ZIP_ER_CRC:
+        return "неверная контрольная сумма файла в архиве (архив поврежден или неверен пароль)";
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+        return "неверный пароль архива";
+    case ZIP_ER_COMPNOTSUPP:
+        return "метод сжатия не поддерживается";
+    case ZIP_ER_ENCRNOTSUPP:
+        return "метод шифрования не поддерживается";
+    case ZIP_ER_OPEN:
+    case ZIP_ER_NOENT:
+        return "не удается открыть файл архива";
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+    case ZIP_ER_TELL:
+        return "ошибка чтения файла архива";
+    case ZIP_ER_MEMORY:
+        return "недостаточно памяти";
+    default:
+        return "ошибка архива (код " + std::to_string(code) + ")";
+    }
 }
 
 struct ZipCloser
@@ -73,16 +110,22 @@ std::optional<fs::path> SafeRelative(const std::string &name)
     return rel;
 }
 
-} // namespace
+std::string Megabytes(std::uintmax_t bytes)
+{
+    return std::to_string(bytes >> 20) + " МБ";
+}
 
-void UnpackArchive(const fs::path &archive, const fs::path &target, const std::string &password)
+// Unpacks within what is left of the budget for all archives (bytes and
+// entries); the budget shrinks by what was written.
+void Unpack(const fs::path &archive, const fs::path &target, const std::string &password,
+            std::uintmax_t &bytesLeft, std::size_t &entriesLeft)
 {
     int err = 0;
     std::unique_ptr<zip_t, ZipCloser> z(zip_open(archive.c_str(), ZIP_RDONLY, &err));
     if (!z) {
         zip_error_t ze;
         zip_error_init_with_code(&ze, err);
-        std::string text = zip_error_strerror(&ze);
+        std::string text = ZipErrorText(&ze);
         zip_error_fini(&ze);
         Fail(archive, text);
     }
@@ -96,10 +139,14 @@ void UnpackArchive(const fs::path &archive, const fs::path &target, const std::s
     };
     std::vector<Entry> entries;
     const zip_int64_t count = zip_get_num_entries(z.get(), 0);
+    if (count < 0 || static_cast<zip_uint64_t>(count) > entriesLeft)
+        Fail(archive, "слишком много файлов в архиве (больше " +
+                          std::to_string(kMaxArchiveEntries) + ")");
+    entriesLeft -= static_cast<std::size_t>(count);
     for (zip_int64_t i = 0; i < count; ++i) {
         const char *raw = zip_get_name(z.get(), static_cast<zip_uint64_t>(i), 0);
         if (!raw)
-            Fail(archive, zip_strerror(z.get()));
+            Fail(archive, ZipErrorText(zip_get_error(z.get())));
         const std::string name = raw;
         const auto rel = SafeRelative(name);
         if (!rel)
@@ -116,32 +163,71 @@ void UnpackArchive(const fs::path &archive, const fs::path &target, const std::s
             fs::create_directories(out);
             continue;
         }
+        // The sizes the archive declares are checked first, so that an
+        // honest oversized entry is refused before anything is written; the
+        // bytes that decompression really produces are counted as well.
+        const std::uintmax_t entryLimit = std::min(kMaxPackageFileSize, bytesLeft);
+        auto tooLarge = [&] {
+            const std::string file = "файл \"" + e.rel.generic_string() + "\"";
+            if (entryLimit == kMaxPackageFileSize)
+                return file + " больше " + Megabytes(kMaxPackageFileSize);
+            return file + " не помещается: архивы вместе распаковываются больше чем в " +
+                   Megabytes(kMaxUnpackedSize);
+        };
+        zip_stat_t zs;
+        zip_stat_init(&zs);
+        if (zip_stat_index(z.get(), e.index, 0, &zs) == 0 && (zs.valid & ZIP_STAT_SIZE) &&
+            zs.size > entryLimit)
+            Fail(archive, tooLarge());
         fs::create_directories(out.parent_path());
         std::unique_ptr<zip_file_t, ZipFileCloser> f(zip_fopen_index(z.get(), e.index, 0));
         if (!f)
-            Fail(archive, zip_strerror(z.get()));
+            Fail(archive, ZipErrorText(zip_get_error(z.get())));
         std::ofstream os(out, std::ios::binary | std::ios::trunc);
         if (!os)
             Fail(archive, "не удается создать файл \"" + out.string() + "\"");
+        auto failHere = [&](const std::string &reason) {
+            os.close();
+            std::error_code ec;
+            fs::remove(out, ec);
+            Fail(archive, reason);
+        };
+        std::uintmax_t written = 0;
         char buf[65536];
         for (;;) {
             const zip_int64_t n = zip_fread(f.get(), buf, sizeof buf);
             if (n < 0)
-                Fail(archive, zip_file_strerror(f.get()));
+                failHere(ZipErrorText(zip_file_get_error(f.get())));
             if (n == 0)
                 break;
+            written += static_cast<std::uintmax_t>(n);
+            if (written > entryLimit)
+                failHere(tooLarge());
             os.write(buf, static_cast<std::streamsize>(n));
         }
+        bytesLeft -= written;
+        os.close();
         if (!os)
-            Fail(archive, "ошибка записи файла \"" + out.string() + "\"");
+            failHere("ошибка записи файла \"" + out.string() + "\"");
     }
+}
+
+} // namespace
+
+void UnpackArchive(const fs::path &archive, const fs::path &target, const std::string &password)
+{
+    std::uintmax_t bytesLeft = kMaxUnpackedSize;
+    std::size_t entriesLeft = kMaxArchiveEntries;
+    Unpack(archive, target, password, bytesLeft, entriesLeft);
 }
 
 bool UnpackArchives(const fs::path &folder, const fs::path &target, const std::string &password)
 {
     const auto archives = FindArchives(folder);
+    std::uintmax_t bytesLeft = kMaxUnpackedSize;
+    std::size_t entriesLeft = kMaxArchiveEntries;
     for (const auto &archive : archives)
-        UnpackArchive(archive, target, password);
+        Unpack(archive, target, password, bytesLeft, entriesLeft);
     return !archives.empty();
 }
 

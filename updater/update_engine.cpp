@@ -31,13 +31,13 @@ static std::tm SystemClock()
 }
 
 UpdateEngine::UpdateEngine(Options options)
-    : m_messages(options.messages), m_view(options.view ? options.view : &m_nullView),
-      m_library(std::move(options.library)),
+    : m_messages(options.messages), m_library(std::move(options.library)),
       m_clock(options.clock ? std::move(options.clock) : SystemClock),
       m_conn(std::make_unique<Connection>())
 {
     if (!m_messages)
         throw std::invalid_argument("UpdateEngine needs a message interface");
+    SetView(options.view);
     Settings.Password = m_library.DefaultPassword;
     m_conn->params.user = "SYSDBA";
     m_conn->params.password = Settings.Password;
@@ -65,11 +65,12 @@ UpdateEngine::~UpdateEngine()
     } catch (const std::exception &) {
         // Nothing to tell anybody while the context goes away.
     }
+    RemoveUnpackedPackages();
 }
 
 void UpdateEngine::SetView(IUpdateView *view)
 {
-    m_view = view ? view : &m_nullView;
+    m_display.SetTarget(view ? view : &m_nullView);
 }
 
 std::tm UpdateEngine::Now() const
@@ -421,13 +422,46 @@ std::string UpdateEngine::CurrentTaskDisplayName() const
 
 // --- packages ------------------------------------------------------------------------
 
+// Removes the temporary package folder, but never the archives themselves,
+// should their folder lie inside it.
+static void RemoveTempFolder(const fs::path &temp, const fs::path &archives)
+{
+    std::error_code ec;
+    const fs::path rel =
+        fs::weakly_canonical(archives, ec).lexically_relative(fs::weakly_canonical(temp, ec));
+    if (rel.empty() || *rel.begin() == "..")
+        fs::remove_all(temp, ec);
+}
+
 int UpdateEngine::BuildUpdateList(int task, int versionFilter)
 {
-    if (UnpackArchives(Settings.UpdateFolder, TempPackageFolder, m_library.ArchivePassword))
+    if (Settings.UpdateFolder != TempPackageFolder && !FindArchives(Settings.UpdateFolder).empty()) {
+        // Left over from a run that never finished: its files would mix with
+        // the archives' own.
+        RemoveUnpackedPackages();
+        RemoveTempFolder(TempPackageFolder, Settings.UpdateFolder);
+        m_unpackedFrom = Settings.UpdateFolder;
+        try {
+            UnpackArchives(Settings.UpdateFolder, TempPackageFolder, m_library.ArchivePassword);
+        } catch (...) {
+            RemoveUnpackedPackages();
+            throw;
+        }
         Settings.UpdateFolder = TempPackageFolder;
+    }
     Updates = lx::upd::BuildUpdateList(Settings.UpdateFolder,
                                        {task, versionFilter, Settings.ShowGlobalUpdates});
     return static_cast<int>(Updates.size());
+}
+
+void UpdateEngine::RemoveUnpackedPackages()
+{
+    if (m_unpackedFrom.empty())
+        return;
+    RemoveTempFolder(TempPackageFolder, m_unpackedFrom);
+    if (Settings.UpdateFolder == TempPackageFolder)
+        Settings.UpdateFolder = m_unpackedFrom;
+    m_unpackedFrom.clear();
 }
 
 int UpdateEngine::BuildUpdateNames(int task)

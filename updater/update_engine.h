@@ -174,6 +174,9 @@ public:
     // Unpacks archives (switching the update folder to the temporary package
     // folder) and builds Updates for the task.
     int BuildUpdateList(int task, int versionFilter);
+    // Removes the temporary package folder when archives were unpacked into
+    // it, and makes the folder that held them the update folder again.
+    void RemoveUnpackedPackages();
     // Sets Task, builds the list and the host's names; returns their number.
     int BuildUpdateNames(int task);
     bool SetUpdateFolder(const std::string &path);
@@ -218,8 +221,10 @@ private:
     void ChangeFolder(const std::filesystem::path &folder);
 
     IMessages *m_messages;
-    IUpdateView *m_view;
     NullUpdateView m_nullView;
+    DisplayLineView m_display{&m_nullView}; // the given view, with long lines cut
+    IUpdateView *m_view = &m_display;
+    std::filesystem::path m_unpackedFrom; // the update folder whose archives were unpacked
     LibrarySettings m_library;
     std::function<std::tm()> m_clock;
     std::unique_ptr<Connection> m_conn;

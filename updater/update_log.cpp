@@ -49,6 +49,39 @@ void UpdateLog::Write(const std::string &utf8Line) const
     SetReadOnly(FileName, true);
 }
 
+std::string DisplayLine(std::string_view utf8)
+{
+    size_t chars = 0;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        // Continuation bytes belong to the character before them.
+        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80)
+            continue;
+        if (chars++ == kMaxDisplayLine)
+            return std::string(utf8.substr(0, i)) + kDisplayLineCut;
+    }
+    return std::string(utf8);
+}
+
+void DisplayLineView::AddLogPageLine(const std::string &line)
+{
+    m_target->AddLogPageLine(DisplayLine(line));
+}
+
+void DisplayLineView::SetStatus(const std::string &text, bool alert)
+{
+    m_target->SetStatus(DisplayLine(text), alert);
+}
+
+void DisplayLineView::AddCheckRow(int code, const std::string &text)
+{
+    m_target->AddCheckRow(code, DisplayLine(text));
+}
+
+void DisplayLineView::ShowWait(const std::string &text)
+{
+    m_target->ShowWait(DisplayLine(text));
+}
+
 void UpdateLog::Clear() const
 {
     std::error_code ec;

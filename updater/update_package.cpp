@@ -8,7 +8,6 @@
 #include <cctype>
 #include <charconv>
 #include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -65,16 +64,30 @@ std::vector<std::string> SplitLines(std::string_view text)
     return lines;
 }
 
-std::vector<std::string> LoadLines(const fs::path &file)
+std::string ReadPackageFile(const fs::path &file)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in)
         throw lx::Error("Не удается открыть файл \"" + file.string() + "\"");
-    std::ostringstream ss;
-    ss << in.rdbuf();
+    // Read up to one byte past the limit: the size the file system reports
+    // may change under us, what was read may not.
+    std::string bytes;
+    char buf[65536];
+    while (in) {
+        in.read(buf, sizeof buf);
+        bytes.append(buf, static_cast<size_t>(in.gcount()));
+        if (bytes.size() > kMaxPackageFileSize)
+            throw lx::Error("Файл \"" + file.string() + "\" слишком велик (больше " +
+                            std::to_string(kMaxPackageFileSize >> 20) + " МБ)");
+    }
     if (in.bad())
         throw lx::Error("Ошибка чтения файла \"" + file.string() + "\"");
-    return SplitLines(enc::cp1251ToUtf8(ss.str()));
+    return bytes;
+}
+
+std::vector<std::string> LoadLines(const fs::path &file)
+{
+    return SplitLines(enc::cp1251ToUtf8(ReadPackageFile(file)));
 }
 
 static std::string AsciiUpper(std::string_view s)
@@ -133,14 +146,25 @@ static bool ApplyHeaderKey(const std::string &key, TUpdateRecord &rec)
 
 void ReadPackageHeader(const std::vector<std::string> &lines, TUpdateRecord &rec)
 {
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (!StartsWith(Upper(Trim(lines[i])), "[HEADER"))
+    // Each [HEADER line applies the lines after it up to and including the
+    // next line that begins with "[" unindented. An indented [HEADER line
+    // inside that range would apply a tail of the same lines again, which
+    // changes nothing (the last line that sets a field wins either way), so
+    // each range is applied once: reading stays linear in the file's length.
+    size_t i = 0;
+    while (i < lines.size()) {
+        if (!StartsWith(Upper(Trim(lines[i])), "[HEADER")) {
+            ++i;
             continue;
-        for (size_t j = i + 1; j < lines.size(); ++j) {
+        }
+        size_t j = i + 1;
+        for (; j < lines.size(); ++j) {
             ApplyHeaderKey(Upper(Trim(lines[j])), rec);
             if (!lines[j].empty() && lines[j][0] == '[')
                 break;
         }
+        // The line that ended the range may itself open the next header.
+        i = j;
     }
 }
 
@@ -195,6 +219,16 @@ TqvOperations ParseOperations(const std::vector<std::string> &lines, const fs::p
 {
     TqvOperations ops;
     State state = State::None;
+    // Every [EXECUTE FILENAME=...] loads its file again: the whole package is
+    // held in memory, so its size is limited.
+    size_t total = 0;
+    auto count = [&total](const std::vector<std::string> &section, size_t from) {
+        for (size_t k = from; k < section.size(); ++k)
+            total += section[k].size() + 1;
+        if (total > kMaxPackageText)
+            throw lx::Error("Пакет обновления слишком велик: текст его секций больше " +
+                            std::to_string(kMaxPackageText >> 20) + " МБ");
+    };
 
     auto current = [&](const std::string &header) -> TqvOperation & {
         if (ops.empty())
@@ -217,6 +251,7 @@ TqvOperations ParseOperations(const std::vector<std::string> &lines, const fs::p
         } else if (StartsWith(u, "[VALIDATE")) {
             TqvOperation &op = current(trimmed);
             op.SQLValidateFile = LoadSectionFile(u, updateFolder, op.SQLValidate, log);
+            count(op.SQLValidate, 0);
             op.SQLValidateProc = ReadAttribute("PROCNAME", u);
             state = State::Validate;
         } else if (StartsWith(u, "[EXECUTE")) {
@@ -226,32 +261,40 @@ TqvOperations ParseOperations(const std::vector<std::string> &lines, const fs::p
             op.AutoCommit = ReadAttribute("AUTOCOMMIT", u) != "OFF";
             op.IgnoreErrors = ReadAttribute("IGNOREERRORS", u) == "ON";
             op.SQLExecuteFile = LoadSectionFile(u, updateFolder, op.SQLExecute, log);
+            count(op.SQLExecute, 0);
             state = State::Execute;
         } else if (StartsWith(u, "[SUCCESS")) {
             TqvOperation &op = current(trimmed);
             op.SQLSuccessFile = LoadSectionFile(u, updateFolder, op.SQLSuccess, log);
+            count(op.SQLSuccess, 0);
             state = State::Success;
         } else if (StartsWith(u, "[ERROR")) {
             TqvOperation &op = current(trimmed);
             op.SQLErrorFile = LoadSectionFile(u, updateFolder, op.SQLError, log);
+            count(op.SQLError, 0);
             state = State::Error;
         } else {
+            std::vector<std::string> *section = nullptr;
             switch (state) {
             case State::Validate:
-                ops.back().SQLValidate.push_back(lines[i]);
+                section = &ops.back().SQLValidate;
                 break;
             case State::Execute:
-                ops.back().SQLExecute.push_back(lines[i]);
+                section = &ops.back().SQLExecute;
                 break;
             case State::Success:
-                ops.back().SQLSuccess.push_back(lines[i]);
+                section = &ops.back().SQLSuccess;
                 break;
             case State::Error:
-                ops.back().SQLError.push_back(lines[i]);
+                section = &ops.back().SQLError;
                 break;
             case State::None:
             case State::Operation:
                 break;
+            }
+            if (section) {
+                section->push_back(lines[i]);
+                count(*section, section->size() - 1);
             }
         }
     }

@@ -4,6 +4,8 @@
 // packages of a task, ordering them and checking their version sequence.
 // Package files are Windows-1251 text; everything here is UTF-8.
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -75,7 +77,18 @@ bool StartsWith(std::string_view s, std::string_view prefix);
 // throws lx::Error "'<text>' is not a valid integer value" in the user's words.
 int ToInteger(std::string_view text);
 
-// Reads a file of Windows-1251 text as UTF-8 lines (CR, LF or CR LF end a line).
+// Limits on what a package may bring in, so that a crafted package cannot
+// exhaust memory: one file (package, section file, INPUT script, archive
+// entry) and all the SQL of one parsed package.
+inline constexpr std::uintmax_t kMaxPackageFileSize = std::uintmax_t(16) << 20;
+inline constexpr std::size_t kMaxPackageText = std::size_t(32) << 20;
+
+// The bytes of a file of at most kMaxPackageFileSize bytes; a missing,
+// unreadable or larger file throws lx::Error.
+std::string ReadPackageFile(const std::filesystem::path &file);
+
+// Reads a file of Windows-1251 text as UTF-8 lines (CR, LF or CR LF end a
+// line), within the limit of ReadPackageFile.
 std::vector<std::string> LoadLines(const std::filesystem::path &file);
 // Splits UTF-8 text into lines the same way.
 std::vector<std::string> SplitLines(std::string_view text);
@@ -96,7 +109,8 @@ TUpdateRecord ReadPackageHeaderFile(const std::filesystem::path &file);
 
 // Parses the operations of a package. Referenced section files are looked up
 // in updateFolder (letter case ignored); a missing one is reported to log.
-// A section before the first [OPERATION throws lx::Error.
+// A section before the first [OPERATION, and section text beyond
+// kMaxPackageText in all, throw lx::Error.
 TqvOperations ParseOperations(const std::vector<std::string> &lines,
                               const std::filesystem::path &updateFolder, const LogFn &log);
 TqvOperations ParseOperationsFile(const std::filesystem::path &file,

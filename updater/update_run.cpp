@@ -11,8 +11,6 @@
 #include "platform/platform.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -114,10 +112,7 @@ void UpdateEngine::RunScript(const std::vector<std::string> &lines, const fs::pa
                          : platform::findCaseInsensitive(fs::current_path(ec), name);
         if (!fs::is_regular_file(p, ec))
             return std::nullopt;
-        std::ifstream in(p, std::ios::binary);
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        return fb::ScriptSource{p.string(), enc::cp1251ToUtf8(ss.str())};
+        return fb::ScriptSource{p.string(), enc::cp1251ToUtf8(ReadPackageFile(p))};
     };
 
     std::vector<fb::ScriptStatement> statements;
@@ -561,6 +556,7 @@ int UpdateEngine::RunBatch()
         UpdateEngine &e;
         ~Finish()
         {
+            e.RemoveUnpackedPackages();
             Flags().AutoRun = false;
             e.Messages.clear();
             e.ChangeFolder(e.StartFolder);

@@ -1,7 +1,11 @@
 // What a second connection sees after commit, rollback and their retaining
-// forms; generators; detaching with work still open.
+// forms; generators; detaching with work still open; statements that would
+// end the transaction behind the object's back.
 
 #include "fbdb_fixture.h"
+#include "fbdb/sql_script.h"
+
+#include <gmock/gmock.h>
 
 namespace {
 
@@ -185,6 +189,55 @@ TEST_P(Transactions, ExecuteImmediateRunsDdlAndDml)
     ASSERT_TRUE(sel.fetch());
     EXPECT_EQ(sel.text(0), "Жук");
     EXPECT_EQ(sel.int32(1), 3);
+}
+
+TEST_P(Transactions, TransactionStatementsAreRefusedBeforeTheyRun)
+{
+    // Run, they would free the handle the object still holds.
+    for (const char *sql : {"COMMIT /* done */", "ROLLBACK -- x\n", "commit work retain",
+                            "\n/* a */ COMMIT\n;", "SET TRANSACTION"}) {
+        SCOPED_TRACE(sql);
+        insert(*tr, 1);
+        try {
+            fb::executeImmediate(*tr, sql);
+            ADD_FAILURE() << "not refused";
+        } catch (const fb::Error &e) {
+            EXPECT_THAT(e.what(), ::testing::HasSubstr("Команда управления транзакцией"));
+        }
+        ASSERT_TRUE(tr->isActive());
+        tr->rollback();
+        EXPECT_EQ(rowsSeenByOther(), 0);
+    }
+    for (const char *sql : {"COMMIT", "ROLLBACK", "SET TRANSACTION"}) {
+        SCOPED_TRACE(sql);
+        insert(*tr, 2);
+        EXPECT_THROW(fb::Statement(*tr, sql), fb::Error);
+        ASSERT_TRUE(tr->isActive());
+        tr->rollback();
+        EXPECT_EQ(rowsSeenByOther(), 0);
+    }
+    // Savepoints keep the transaction and stay allowed.
+    insert(*tr, 3);
+    fb::executeImmediate(*tr, "SAVEPOINT S1");
+    insert(*tr, 4);
+    fb::executeImmediate(*tr, "ROLLBACK /* part */ TO SAVEPOINT S1");
+    tr->commit();
+    EXPECT_EQ(rowsSeenByOther(), 1);
+}
+
+TEST_P(Transactions, ScriptCommitInCommentsEndsTheTransactionThroughTheRunner)
+{
+    // The runner commits what came before and starts again; what follows is
+    // still the caller's to roll back.
+    const auto statements = fb::splitScript("INSERT INTO T (ID) VALUES (1);\n"
+                                            "COMMIT /* done */;\n"
+                                            "INSERT INTO T (ID) VALUES (2);\n"
+                                            "ROLLBACK -- undo 2\n;\n"
+                                            "INSERT INTO T (ID) VALUES (3);\n");
+    fb::runScript(*tr, statements);
+    ASSERT_TRUE(tr->isActive());
+    tr->rollback();
+    EXPECT_EQ(rowsSeenByOther(), 1);
 }
 
 FBDB_ON_BOTH_ENGINES(Transactions);

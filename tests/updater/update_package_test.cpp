@@ -64,6 +64,14 @@ const HeaderCase kHeaders[] = {
     {"LaterHeaderOverrides", "[HEADER]\nTASK=1\n[OPERATION]\n[HEADER]\nTASK=2\n", 2, -1, -1, -1,
      ""},
     {"FirstMatchingKeyWins", "[HEADER]\nGLOBALBEGINVERSION=3\n", -1, 1, -1, -1, ""},
+    // An indented header inside another one's lines: the last line that sets
+    // a field wins, the fields set only before it stay.
+    {"IndentedHeaderInsideAHeader",
+     "[HEADER]\nTASK=1\nBEGINVERSION=10\n  [HEADER\nBEGINVERSION=12\nENDVERSION=13\n"
+     "[OPERATION]\nENDVERSION=20\n",
+     1, -1, 12, 13, ""},
+    {"HeaderEndsTheHeaderBefore", "[HEADER]\nTASK=1\n[HEADER]\nTASK=2\nCAPTION=b\n", 2, -1, -1, -1,
+     "B"},
     {"NoHeader", "TASK=1\n[OPERATION]\n", -1, -1, -1, -1, ""},
 };
 

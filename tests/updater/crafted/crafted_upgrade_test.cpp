@@ -1,0 +1,331 @@
+// Crafted update packages against a real version-10 database, upgraded the
+// way the program starts ("lanerix-cli upgrade") in a child process with an
+// address-space limit: no signal, no hang, a message for every failure in
+// readable Russian, the database either exactly as before or fully at version
+// 11, and no unpacked package folder left behind.
+
+#include "encoding/encoding.h"
+#include "fbdb/fbdb.h"
+#include "registry/registry.h"
+#include "temp_folder.h"
+#include "tests/support/test_support.h"
+#include "zip_maker.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <regex>
+#include <thread>
+
+namespace fs = std::filesystem;
+using lx::test::ReadFile;
+using lx::test::WriteCp1251;
+using ::testing::HasSubstr;
+
+namespace {
+
+constexpr rlim_t kAddressSpace = rlim_t(300) << 20;
+// Far beyond what any of these runs needs; only a hang reaches it.
+constexpr int kHangSeconds = 90;
+
+struct ChildRun
+{
+    bool hung = false;
+    bool signaled = false;
+    int signal = 0;
+    int exitCode = -1;
+    std::string output; // standard output and error
+};
+
+// Runs the tool with the address-space limit; its output goes to a file.
+ChildRun RunTool(const std::vector<std::string> &args, const fs::path &outputFile)
+{
+    std::vector<std::string> all = {LX_CLI_PATH};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char *> argv;
+    for (auto &a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    ChildRun run;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int fd = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0)
+            ::_exit(126);
+        ::dup2(fd, 1);
+        ::dup2(fd, 2);
+        const rlimit limit{kAddressSpace, kAddressSpace};
+        ::setrlimit(RLIMIT_AS, &limit);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kHangSeconds);
+    for (;;) {
+        const pid_t r = ::waitpid(pid, &status, WNOHANG);
+        if (r == pid)
+            break;
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            run.hung = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (WIFSIGNALED(status)) {
+        run.signaled = true;
+        run.signal = WTERMSIG(status);
+    } else if (WIFEXITED(status)) {
+        run.exitCode = WEXITSTATUS(status);
+    }
+    run.output = ReadFile(outputFile);
+    return run;
+}
+
+// What a failed run must leave untouched: the user objects (the updater's own
+// SYS$ objects are made at connect) and the version.
+std::string Fingerprint(const fs::path &database)
+{
+    fb::Database db;
+    fb::ConnectParams p = lx::test::dbParams({lx::test::testServer()}, database);
+    db.attach(p);
+    fb::Transaction tr(db);
+    std::string out;
+    for (const char *sql :
+         {"SELECT TRIM(RDB$RELATION_NAME) || '.' || TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS "
+          "WHERE RDB$SYSTEM_FLAG = 0 AND RDB$RELATION_NAME NOT STARTING WITH 'SYS$' "
+          "ORDER BY RDB$RELATION_NAME, RDB$FIELD_NAME",
+          "SELECT TRIM(RDB$PROCEDURE_NAME) || ':' || CHAR_LENGTH(RDB$PROCEDURE_SOURCE) "
+          "FROM RDB$PROCEDURES WHERE RDB$SYSTEM_FLAG = 0 AND RDB$PROCEDURE_NAME NOT STARTING "
+          "WITH 'SYS$' ORDER BY RDB$PROCEDURE_NAME",
+          "SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE RDB$SYSTEM_FLAG = 0 AND "
+          "RDB$RELATION_NAME NOT STARTING WITH 'SYS$' ORDER BY RDB$INDEX_NAME",
+          "SELECT 'version ' || VER FROM LANERIX_GET_VER"}) {
+        fb::Statement st(tr, sql);
+        st.execute();
+        while (st.fetch())
+            out += st.text(0) + "\n";
+    }
+    tr.commit();
+    return out;
+}
+
+// Well-formed UTF-8 with Russian in it: nothing shown in Windows-1251.
+bool ReadableRussian(const std::string &s)
+{
+    bool cyrillic = false;
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (n == 0 || i + n > s.size())
+            return false;
+        for (size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
+                return false;
+        cyrillic = cyrillic || c == 0xD0 || c == 0xD1;
+        i += n;
+    }
+    return cyrillic;
+}
+
+// The real 10 -> 11 step, as shipped, in UTF-8.
+std::string ShippedScript()
+{
+    return lx::enc::cp1251ToUtf8(ReadFile(fs::path(UPDATE_PACKAGES_DIR) / "v10_to_v11.sql"));
+}
+std::string ShippedPackage()
+{
+    return lx::enc::cp1251ToUtf8(ReadFile(fs::path(UPDATE_PACKAGES_DIR) / "lanerix_10_11.upd"));
+}
+
+std::string Replace(std::string text, const std::string &what, const std::string &with)
+{
+    const size_t at = text.find(what);
+    EXPECT_NE(at, std::string::npos) << what;
+    if (at != std::string::npos)
+        text.replace(at, what.size(), with);
+    return text;
+}
+
+struct CraftedCase
+{
+    const char *name;
+    // Fills the update folder.
+    std::function<void(const fs::path &update)> craft;
+    bool upgrades;          // true: version 11 afterwards; false: exactly as before
+    const char *message;    // a text the run must show or log (UTF-8)
+};
+
+void PrintTo(const CraftedCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+std::string caseName(const ::testing::TestParamInfo<CraftedCase> &info)
+{
+    return info.param.name;
+}
+
+void ShippedWithScript(const fs::path &update, const std::string &script)
+{
+    WriteCp1251(update / "lanerix_10_11.upd", ShippedPackage());
+    WriteCp1251(update / "v10_to_v11.sql", script);
+}
+
+const CraftedCase kCases[] = {
+    {"CommitAndRollbackInComments",
+     [](const fs::path &u) {
+         std::string s = "ROLLBACK -- nothing yet\n;\n" + ShippedScript();
+         s = Replace(s, "SET TERM ^ ;", "COMMIT /* done */;\nSET TERM ^ ;");
+         ShippedWithScript(u, s);
+     },
+     true, "Версия базы данных: 11"},
+    {"SetTermWithoutItsEnd",
+     [](const fs::path &u) { ShippedWithScript(u, Replace(ShippedScript(), "SET TERM ; ^", "")); },
+     true, "Версия базы данных: 11"},
+    {"CommitRetainIsRefused",
+     [](const fs::path &u) {
+         ShippedWithScript(u, Replace(ShippedScript(), "SET TERM ^ ;", "COMMIT RETAIN;\nSET TERM ^ ;"));
+     },
+     false, "База данных не обновлена до версии 11"},
+    {"InputFanOutIsCut",
+     [](const fs::path &u) {
+         // fanN.sql includes fan(N+1).sql ten times, down to fan12.sql.
+         for (int n = 1; n <= 12; ++n) {
+             std::string text;
+             for (int i = 0; i < 10 && n < 12; ++i)
+                 text += "INPUT fan" + std::to_string(n + 1) + ".sql;\n";
+             WriteCp1251(u / ("fan" + std::to_string(n) + ".sql"), text);
+         }
+         ShippedWithScript(u, "INPUT fan1.sql;\n" + ShippedScript());
+     },
+     false, "Слишком много команд INPUT"},
+    {"ZipBombIsRefused",
+     [](const fs::path &u) {
+         lx::test::MakeZip(u / "bomb.zip",
+                           {{"lanerix_10_11.upd", lx::enc::utf8ToCp1251(ShippedPackage())},
+                            {"v10_to_v11.sql", std::string(std::size_t(200) << 20, ' ')}},
+                           "tremok");
+     },
+     false, "Ошибка распаковки zip-архива \"bomb.zip\": файл \"v10_to_v11.sql\" больше 16 МБ"},
+    {"ZippedPackageUpgrades",
+     [](const fs::path &u) {
+         lx::test::MakeZip(u / "pack.zip",
+                           {{"lanerix_10_11.upd", lx::enc::utf8ToCp1251(ShippedPackage())},
+                            {"v10_to_v11.sql", lx::enc::utf8ToCp1251(ShippedScript())}},
+                           "tremok");
+     },
+     true, "Версия базы данных: 11"},
+    {"DamagedArchiveIsToldInRussian",
+     [](const fs::path &u) { WriteCp1251(u / "pack.zip", "не архив"); },
+     false, "Ошибка распаковки zip-архива \"pack.zip\": файл не является zip-архивом"},
+    {"IndentedHeadersAreReadOnce",
+     [](const fs::path &u) {
+         std::string headers;
+         for (int i = 0; i < 100000; ++i)
+             headers += "  [HEADER\n";
+         WriteCp1251(u / "lanerix_10_11.upd",
+                     Replace(ShippedPackage(), "[EXECUTE", headers + "[EXECUTE"));
+         WriteCp1251(u / "v10_to_v11.sql", ShippedScript());
+     },
+     true, "Версия базы данных: 11"},
+    {"OversizedScriptIsRefused",
+     [](const fs::path &u) {
+         WriteCp1251(u / "lanerix_10_11.upd", ShippedPackage());
+         WriteCp1251(u / "v10_to_v11.sql", "INSERT INTO BD_HL (SNILS) VALUES ('" +
+                                               std::string(std::size_t(17) << 20, '1') + "');\n");
+     },
+     false, "слишком велик (больше 16 МБ)"},
+    {"RepeatedSectionFilesAreRefused",
+     [](const fs::path &u) {
+         std::string package = ShippedPackage();
+         for (int i = 0; i < 40; ++i)
+             package += "\n[OPERATION]\n[EXECUTE FILENAME=comments.sql]\n";
+         WriteCp1251(u / "lanerix_10_11.upd", package);
+         WriteCp1251(u / "comments.sql", std::string(std::size_t(1) << 20, '-') + "\n");
+         WriteCp1251(u / "v10_to_v11.sql", ShippedScript());
+     },
+     false, "Пакет обновления слишком велик"},
+};
+
+class CraftedUpgrade : public ::testing::TestWithParam<CraftedCase>
+{
+protected:
+    void SetUp() override
+    {
+        // The library's mail after a failure goes nowhere but here.
+        auto key = lx::reg::Key::open("Software\\QUORVANT\\QVUpdate", true);
+        key->writeString("SmtpUrl", "smtp://127.0.0.1:1");
+        key->writeString("SupportMailbox", "support@localhost");
+        program = dir / "prog";
+        lx::test::makeProgramFolder(program, 10);
+        fs::create_symlink(QVUPDATE_LIBRARY_FILE, program / fs::path(QVUPDATE_LIBRARY_FILE).filename());
+        fs::create_directories(program / "Update");
+    }
+
+    lx::test::PrivateRegistry registry;
+    lx::test::TempFolder dir;
+    fs::path program;
+};
+
+TEST_P(CraftedUpgrade, EndsCleanlyWithTheDatabaseWholeEitherWay)
+{
+    const CraftedCase &c = GetParam();
+    c.craft(program / "Update");
+    const fs::path database = program / "DataBase/BDLPU.FDB";
+    const std::string before = Fingerprint(database);
+    ASSERT_THAT(before, HasSubstr("version 10\n"));
+
+    const ChildRun run = RunTool({"--home", program.string(), "upgrade"}, dir / "output.txt");
+    SCOPED_TRACE(run.output.substr(0, 4000));
+    ASSERT_FALSE(run.hung);
+    ASSERT_FALSE(run.signaled) << "signal " << run.signal;
+    EXPECT_EQ(run.exitCode, c.upgrades ? 0 : 1);
+    const std::string log = lx::enc::cp1251ToUtf8(ReadFile(program / "lanerix_log.txt"));
+    EXPECT_THAT(run.output + log, HasSubstr(c.message));
+    // Every failure says so in words the user can read.
+    EXPECT_TRUE(ReadableRussian(run.output));
+
+    const std::string after = Fingerprint(database);
+    if (c.upgrades)
+        EXPECT_THAT(after, HasSubstr("version 11\n"));
+    else
+        EXPECT_EQ(after, before);
+
+    // No unpacked package folder (named after the date) stays behind.
+    for (const auto &e : fs::directory_iterator(program))
+        EXPECT_FALSE(std::regex_match(e.path().filename().string(),
+                                      std::regex("[0-9]{2}\\.[0-9]{2}\\.[0-9]{4}")))
+            << e.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(, CraftedUpgrade, ::testing::ValuesIn(kCases), caseName);
+
+TEST_F(CraftedUpgrade, OverlongNameIsLoggedWhole)
+{
+    std::string name;
+    for (int i = 0; i < 500000; ++i)
+        name += "Щ";
+    WriteCp1251(program / "Update/lanerix_10_11.upd",
+                Replace(ShippedPackage(), "NAME=", "NAME=" + name));
+    WriteCp1251(program / "Update/v10_to_v11.sql", ShippedScript());
+
+    const ChildRun run = RunTool({"--home", program.string(), "upgrade"}, dir / "output.txt");
+    ASSERT_FALSE(run.hung);
+    ASSERT_FALSE(run.signaled) << "signal " << run.signal;
+    EXPECT_EQ(run.exitCode, 0) << run.output.substr(0, 4000);
+    const std::string log = lx::enc::cp1251ToUtf8(ReadFile(program / "lanerix_log.txt"));
+    EXPECT_THAT(log, HasSubstr("Выполнение обновления: " + name));
+}
+
+} // namespace
