@@ -16,6 +16,43 @@ bool forbiddenInXml(unsigned char c)
     return c < 0x20 && c != '\t' && c != '\n' && c != '\r';
 }
 
+// The one escaping of both places: text keeps quotes, TAB and LF as they
+// are; an attribute keeps ">".
+std::string escape(std::string_view value, bool attribute)
+{
+    std::string out;
+    out.reserve(value.size());
+    for (char ch : value) {
+        switch (ch) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += attribute ? ">" : "&gt;";
+            break;
+        case '"':
+            out += attribute ? "&quot;" : "\"";
+            break;
+        case '\t':
+            out += attribute ? "&#9;" : "\t";
+            break;
+        case '\n':
+            out += attribute ? "&#10;" : "\n";
+            break;
+        case '\r':
+            out += "&#13;";
+            break;
+        default:
+            if (!forbiddenInXml(static_cast<unsigned char>(ch)))
+                out += ch;
+        }
+    }
+    return out;
+}
+
 std::string isoDate(const fb::Date &d)
 {
     char buf[16];
@@ -68,60 +105,12 @@ void treatmentElements(std::string &out, const CertificateRecord &r, Col dt1)
 
 std::string EscapeRegisterText(std::string_view value)
 {
-    std::string out;
-    out.reserve(value.size());
-    for (char ch : value) {
-        switch (ch) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '\r':
-            out += "&#13;";
-            break;
-        default:
-            if (!forbiddenInXml(static_cast<unsigned char>(ch)))
-                out += ch;
-        }
-    }
-    return out;
+    return escape(value, false);
 }
 
 std::string EscapeRegisterAttribute(std::string_view value)
 {
-    std::string out;
-    out.reserve(value.size());
-    for (char ch : value) {
-        switch (ch) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\t':
-            out += "&#9;";
-            break;
-        case '\n':
-            out += "&#10;";
-            break;
-        case '\r':
-            out += "&#13;";
-            break;
-        default:
-            if (!forbiddenInXml(static_cast<unsigned char>(ch)))
-                out += ch;
-        }
-    }
-    return out;
+    return escape(value, true);
 }
 
 std::string RegisterFileHead(const RegisterHeader &h)

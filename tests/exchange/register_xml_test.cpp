@@ -151,6 +151,11 @@ const RowCase kRowCases[] = {
      {}, {"BATCHNO", "NO_HISTILL", "SERV1_DAYS", "IS_CLOSED", "ID", "BOZ_FLAG"}},
 };
 
+void PrintTo(const RowCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class RegisterRow : public testing::TestWithParam<RowCase>
 {};
 
