@@ -1,5 +1,6 @@
 // lanerix-cli register: export and import on a program folder's database, as
 // automation runs them.
+#include "exchange/register_import.h"
 #include "exchange/register_xml.h"
 #include "register_fixture.h"
 
@@ -45,10 +46,11 @@ protected:
         tr.commit();
     }
 
-    CliResult run(const std::string &args)
+    // limit: "prlimit --as=BYTES " to run the tool under an address-space limit.
+    CliResult run(const std::string &args, const std::string &limit = {})
     {
         const auto errFile = scratch / "stderr.txt";
-        const std::string cmd = std::string(LX_CLI_PATH) + " --home '" + home.path().string() +
+        const std::string cmd = limit + std::string(LX_CLI_PATH) + " --home '" + home.path().string() +
                                 "' register " + args + " 2>'" + errFile.string() + "'";
         CliResult r;
         FILE *p = popen(cmd.c_str(), "r");
@@ -133,6 +135,43 @@ TEST_F(CliRegister, ImportStopsAtAnUnknownElementUnlessTold)
     EXPECT_EQ(loaded.out, "1\n");
     EXPECT_EQ(query("select count(*) from BD_HL where LN_CODE = '" + lxtest::LnNumber(5) + "'"),
               "1;");
+}
+
+TEST_F(CliRegister, CraftedFilesEndInAMessageWithinBoundedMemory)
+{
+    std::string laughs = "<?xml version=\"1.0\"?><!DOCTYPE LPU [<!ENTITY a0 \"lol\">";
+    for (int i = 1; i <= 10; ++i) {
+        laughs += "<!ENTITY a" + std::to_string(i) + " \"";
+        for (int k = 0; k < 10; ++k)
+            laughs += "&a" + std::to_string(i - 1) + ";";
+        laughs += "\">";
+    }
+    laughs += "]><LPU><ROWSET LPU_OGRN=\"1027700132195\"><ROW><LpuLn><SURNAME>&a10;</SURNAME>"
+              "</LpuLn></ROW></ROWSET></LPU>";
+    std::string deep = "<LPU>";
+    for (int i = 0; i < 200000; ++i)
+        deep += "<a>";
+    for (int i = 0; i < 200000; ++i)
+        deep += "</a>";
+    deep += "</LPU>";
+    const struct
+    {
+        const char *name;
+        std::string text;
+    } cases[] = {{"laughs", laughs}, {"deep", deep}, {"big", ""}};
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = scratch / (std::string(c.name) + ".xml");
+        lxtest::WriteFile(file, c.text);
+        if (c.text.empty()) // sparse: a declared size without the disk
+            std::filesystem::resize_file(file, lx::kRegisterFileLimit * 4);
+        const CliResult r = run("import '" + file.string() + "'", "prlimit --as=536870912 ");
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find("Операция прервана."), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(query("select count(*) from BD_HL"), "2;");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // about certificates that are not closed, and the file and its stamp going
 // together or not at all.
 #include "common/messages.h"
+#include "exchange/register_db.h"
 #include "exchange/register_export.h"
 #include "exchange/register_xml.h"
 #include "register_fixture.h"
@@ -198,6 +199,26 @@ TEST_P(RegisterExport, MissingIdsAreReportedAndSkipped)
     const lx::RegisterExportResult r = build({c + 1000, c});
     EXPECT_EQ(r.missing, (std::vector<std::int64_t>{c + 1000}));
     EXPECT_EQ(r.writtenIds, (std::vector<std::int64_t>{c}));
+}
+
+TEST_P(RegisterExport, ClosedSelectionByTheDayOfClosing)
+{
+    std::vector<std::int64_t> ids;
+    for (unsigned day : {1u, 10u, 20u}) {
+        lx::CertificateRecord r = lxtest::SoundCertificate();
+        r.setText(Col::LN_CODE, lxtest::LnNumber(day));
+        r.setDate(Col::CLOSE_DATE, D(2021, 3, day));
+        ids.push_back(store(r));
+    }
+    lx::CertificateRecord open = lxtest::SoundCertificate();
+    open.setInt(Col::IS_CLOSED, 0);
+    store(open);
+
+    using Ids = std::vector<std::int64_t>;
+    EXPECT_EQ(lx::ClosedCertificateIds(*tr, std::nullopt, std::nullopt), ids);
+    EXPECT_EQ(lx::ClosedCertificateIds(*tr, D(2021, 3, 10), std::nullopt), (Ids{ids[1], ids[2]}));
+    EXPECT_EQ(lx::ClosedCertificateIds(*tr, std::nullopt, D(2021, 3, 10)), (Ids{ids[0], ids[1]}));
+    EXPECT_EQ(lx::ClosedCertificateIds(*tr, D(2021, 3, 2), D(2021, 3, 19)), (Ids{ids[1]}));
 }
 
 LX_ON_BOTH_ENGINES(RegisterExport);
