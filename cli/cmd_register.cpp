@@ -1,0 +1,209 @@
+// lanerix-cli register export (--ids ID,ID,... | --closed [--from yyyy-mm-dd --to yyyy-mm-dd])
+// lanerix-cli register import FILE [--ignore-unknown]
+// The register file build and load of the certificate window, without windows,
+// on the program folder's database. export: the file path on standard output,
+// certificates left out and why on standard error; the question about
+// certificates that are not closed is answered "continue". --closed takes the
+// closed certificates by ID, within the days they were closed when --from or
+// --to is given. import: an element without a column stops the load unless
+// --ignore-unknown. Exit status 0 on success, 1 on failure (nothing written or
+// loaded), 2 for a wrong command line.
+#include "app/session.h"
+#include "certificates/certificate_record.h"
+#include "certificates/certificate_repository.h"
+#include "cli/cli_common.h"
+#include "common/messages.h"
+#include "exchange/register_db.h"
+#include "exchange/register_export.h"
+#include "exchange/register_import.h"
+#include "platform/platform.h"
+
+#include <charconv>
+#include <chrono>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+int usage()
+{
+    std::cerr << "usage: lanerix-cli [--home DIR] register export (--ids ID,ID,... | --closed "
+                 "[--from yyyy-mm-dd] [--to yyyy-mm-dd])\n"
+                 "       lanerix-cli [--home DIR] register import FILE [--ignore-unknown]\n";
+    return 2;
+}
+
+// Nobody to ask: messages go to standard error, every Yes/No question gets
+// the one answer the command line chose.
+class ConsoleMessages : public lx::IMessages
+{
+public:
+    explicit ConsoleMessages(lx::MsgResult answer) : m_answer(answer) {}
+    lx::MsgResult show(const std::string &text, const std::string &, lx::MsgIcon,
+                       lx::MsgButtons buttons) override
+    {
+        std::cerr << text << '\n';
+        return buttons == lx::MsgButtons::YesNo ? m_answer : lx::MsgResult::Ok;
+    }
+    std::optional<std::string> askSecret(const std::string &, const std::string &) override
+    {
+        return std::nullopt;
+    }
+
+private:
+    lx::MsgResult m_answer;
+};
+
+bool parseIds(const std::string &list, std::vector<std::int64_t> &ids)
+{
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        const std::size_t end = std::min(list.find(',', start), list.size());
+        std::int64_t id = 0;
+        const char *b = list.data() + start, *e = list.data() + end;
+        const auto [p, ec] = std::from_chars(b, e, id);
+        if (b == e || ec != std::errc() || p != e)
+            return false;
+        ids.push_back(id);
+        start = end + 1;
+    }
+    return !ids.empty();
+}
+
+fb::Date today()
+{
+    const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    return fb::Date{std::chrono::year{tm.tm_year + 1900},
+                    std::chrono::month{static_cast<unsigned>(tm.tm_mon + 1)},
+                    std::chrono::day{static_cast<unsigned>(tm.tm_mday)}};
+}
+
+// The program folder's certificate database, in single-user mode.
+struct ProgramDatabase
+{
+    fb::Database db;
+    std::optional<fb::Transaction> tr;
+
+    void open()
+    {
+        fb::ConnectParams params;
+        params.database = lx::platform::findCaseInsensitive(lx::platform::programFolder(),
+                                                            "DataBase\\BDLPU.FDB")
+                              .string();
+        params.password = lx::AdminPassword();
+        db.attach(params);
+        tr.emplace(db);
+        tr->start();
+    }
+};
+
+int runExport(const std::vector<std::string> &args)
+{
+    std::vector<std::int64_t> ids;
+    bool closed = false, haveIds = false;
+    std::optional<fb::Date> from, to;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string &a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "--send")
+            return lx::cli::fail("передача реестра на шлюз (--send) пока недоступна; "
+                                 "подпишите и отправьте файл из окна шлюза");
+        if (a == "--closed") {
+            closed = true;
+        } else if (a == "--ids" && hasValue && !haveIds) {
+            haveIds = true;
+            if (!parseIds(args[++i], ids))
+                return usage();
+        } else if ((a == "--from" || a == "--to") && hasValue) {
+            const auto d = lx::ParseDate(args[++i]);
+            if (!d)
+                return usage();
+            (a == "--from" ? from : to) = d;
+        } else {
+            return usage();
+        }
+    }
+    if (closed == haveIds || (!closed && (from || to)))
+        return usage();
+
+    ProgramDatabase base;
+    base.open();
+    lx::CertificateRepository repo(*base.tr);
+    if (closed)
+        ids = lx::ClosedCertificateIds(*base.tr, from, to);
+
+    lx::RegisterExportOptions options;
+    options.outputFolder = lx::platform::programFolder() / "OUTPUT";
+    options.lpuId = lx::CurrentLpuId(*base.tr);
+    options.softwareVersion = lx::TDM::FileVersionOf("/proc/self/exe");
+    options.today = today();
+    options.commitRetaining = [&base] { base.tr->commitRetaining(); };
+    ConsoleMessages messages(lx::MsgResult::Yes);
+    const lx::RegisterExportResult result = lx::BuildRegisterFile(repo, ids, options, messages);
+    base.tr->commit();
+
+    for (const lx::RegisterFinding &f : result.findings)
+        std::cerr << f.id << '\t' << lx::RegisterFindingMessage(f) << '\n';
+    for (const std::int64_t id : result.notClosed)
+        std::cerr << id << "\tЛН не закрыт и в реестр не включен\n";
+    for (const std::int64_t id : result.missing)
+        std::cerr << id << "\tЛН с таким ID не найден\n";
+    if (result.file.empty())
+        return lx::cli::fail("ни один ЛН не включен в реестр; файл не сформирован");
+    std::cout << result.file.string() << std::endl;
+    return 0;
+}
+
+int runImport(const std::vector<std::string> &args)
+{
+    std::optional<std::string> file;
+    bool ignoreUnknown = false;
+    for (const std::string &a : args) {
+        if (a == "--ignore-unknown")
+            ignoreUnknown = true;
+        else if (!file && !a.starts_with("--"))
+            file = a;
+        else
+            return usage();
+    }
+    if (!file)
+        return usage();
+
+    ProgramDatabase base;
+    base.open();
+    lx::CertificateRepository repo(*base.tr);
+    lx::RegisterImportOptions options;
+    options.lpuId = lx::CurrentLpuId(*base.tr);
+    options.userName = "Однопользовательский режим";
+    // "Прервать загрузку?": Yes stops, No skips the element.
+    ConsoleMessages messages(ignoreUnknown ? lx::MsgResult::No : lx::MsgResult::Yes);
+    lx::RegisterImportResult result;
+    try {
+        result = lx::LoadRegisterFile(repo, *file, options, messages);
+    } catch (...) {
+        // The rows stored before the failure stay, as in the window.
+        base.tr->commit();
+        throw;
+    }
+    base.tr->commit();
+    std::cout << result.loaded << '\n';
+    return result.aborted ? 1 : 0;
+}
+
+} // namespace
+
+int lxcli_register(const std::vector<std::string> &args)
+{
+    if (args.empty())
+        return usage();
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (args[0] == "export")
+        return runExport(rest);
+    if (args[0] == "import")
+        return runImport(rest);
+    return usage();
+}

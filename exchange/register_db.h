@@ -1,0 +1,25 @@
+#pragma once
+// The few statements of the register files outside BD_HL: the institution's
+// row and the day's register counter.
+
+#include "certificates/editor_rules.h"
+#include "fbdb/fbdb.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace lx {
+
+// ID of the current institution (NOW_LPU = 1); 0 when there is none.
+int CurrentLpuId(fb::Transaction &tr);
+// Every column of the institution's row; empty when the row is missing.
+FieldRow ReadLpuRow(fb::Transaction &tr, int lpuId);
+// The next register number of the day from GET_LAST_REESTR (null reads as 0).
+std::int64_t NextRegisterNumber(fb::Transaction &tr, const fb::Date &day);
+// IDs of the closed certificates, by ID; with a day closed (CLOSE_DATE)
+// within from..to when they are given.
+std::vector<std::int64_t> ClosedCertificateIds(fb::Transaction &tr, std::optional<fb::Date> from,
+                                               std::optional<fb::Date> to);
+
+} // namespace lx

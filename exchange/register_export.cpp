@@ -1,0 +1,192 @@
+#include "exchange/register_export.h"
+
+#include "certificates/certificate_rules.h"
+#include "common/errors.h"
+#include "exchange/register_db.h"
+#include "exchange/register_xml.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace lx {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char *const kCaption = "Внимание";
+
+std::int64_t registrationNumber(const FieldRow &lpu)
+{
+    const std::string text = FieldText(lpu, "REGNUM");
+    std::int64_t v = 0;
+    const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc() || p != text.data() + text.size())
+        return 0;
+    return v;
+}
+
+// The file under its temporary name; removed unless handed over by commit().
+class TempFile
+{
+public:
+    explicit TempFile(fs::path target)
+        : m_target(std::move(target)), m_temp(m_target.string() + ".part")
+    {
+        m_fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (m_fd < 0)
+            fail("Не удалось создать файл ");
+    }
+    ~TempFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_committed) {
+            std::error_code ec;
+            fs::remove(m_temp, ec);
+        }
+    }
+    TempFile(const TempFile &) = delete;
+    TempFile &operator=(const TempFile &) = delete;
+
+    void write(const std::string &text)
+    {
+        const char *p = text.data();
+        std::size_t left = text.size();
+        while (left > 0) {
+            const ssize_t n = ::write(m_fd, p, left);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                fail("Не удалось записать файл ");
+            p += n;
+            left -= static_cast<std::size_t>(n);
+        }
+    }
+    // Makes the content durable; the file is complete afterwards.
+    void finish()
+    {
+        if (::fsync(m_fd) != 0)
+            fail("Не удалось записать файл ");
+        const int fd = m_fd;
+        m_fd = -1;
+        if (::close(fd) != 0)
+            fail("Не удалось записать файл ");
+    }
+    // Puts the complete file in place of the target.
+    void commit()
+    {
+        std::error_code ec;
+        fs::rename(m_temp, m_target, ec);
+        if (ec)
+            throw Error("Не удалось записать файл " + m_target.string() + ": " + ec.message());
+        m_committed = true;
+    }
+
+private:
+    [[noreturn]] void fail(const std::string &what)
+    {
+        throw Error(what + m_temp.string() + ": " + std::strerror(errno));
+    }
+    fs::path m_target, m_temp;
+    int m_fd = -1;
+    bool m_committed = false;
+};
+
+} // namespace
+
+std::string RegisterFindingMessage(const RegisterFinding &f)
+{
+    return "ЛН № " + f.lnCode + " заполнен некорректно." + "\r\n" + f.text + "\r\n" +
+           " ЛН в реестр не включен.";
+}
+
+const std::string &NotClosedQuestion()
+{
+    static const std::string text = "В выборке есть незакрытые ЛН.\r\nОни не будут включены в "
+                                    "реестр.\r\nПродолжить формирование реестра?";
+    return text;
+}
+
+RegisterExportResult BuildRegisterFile(CertificateRepository &repo,
+                                       const std::vector<std::int64_t> &ids,
+                                       const RegisterExportOptions &options, IMessages &messages)
+{
+    fb::Transaction &tr = repo.transaction();
+    const FieldRow lpu = ReadLpuRow(tr, options.lpuId);
+    const std::int64_t regnum = registrationNumber(lpu);
+    if (regnum <= 0)
+        throw Error("Не заполнен Рег.номер(Vaskor) в настройках ЛПУ");
+    if (ids.empty())
+        throw Error("Не выбрано ни одной записи для формирования реестра");
+
+    const std::int64_t counter = NextRegisterNumber(tr, options.today);
+    RegisterExportResult result;
+    const std::string batchNo = RegisterBatchName(regnum, options.today, counter);
+    const fs::path target = options.outputFolder / (batchNo + ".xml");
+
+    fs::create_directories(options.outputFolder);
+    TempFile file(target);
+    RegisterHeader header;
+    header.softwareVersion = options.softwareVersion;
+    header.author = options.author;
+    header.phone = FieldText(lpu, "PHONE");
+    header.email = FieldText(lpu, "EMAIL");
+    header.lpuOgrn = FieldText(lpu, "LPU_OGRN");
+    file.write(RegisterFileHead(header));
+
+    const RuleContext context{repo, options.commitRetaining};
+    bool askedAboutOpen = false;
+    for (const std::int64_t id : ids) {
+        // One read per certificate; nothing of the selection is kept but IDs.
+        const auto record = repo.Refresh(id);
+        if (!record) {
+            result.missing.push_back(id);
+            continue;
+        }
+        if (record->integer(Col::IS_CLOSED) > 0) {
+            const std::string finding = FirstCertificateError(*record, context);
+            if (!finding.empty()) {
+                result.findings.push_back({id, record->text(Col::LN_CODE), finding});
+                continue;
+            }
+            result.writtenIds.push_back(id);
+            file.write(RegisterRowBlock(*record));
+        } else {
+            if (!askedAboutOpen) {
+                askedAboutOpen = true;
+                if (messages.show(NotClosedQuestion(), kCaption, MsgIcon::Question,
+                                  MsgButtons::YesNo) != MsgResult::Yes) {
+                    result.cancelled = true;
+                    return result; // the temporary file goes with `file`
+                }
+            }
+            result.notClosed.push_back(id);
+        }
+    }
+    if (result.writtenIds.empty())
+        return result;
+
+    file.write(RegisterFileTail());
+    file.finish();
+    // The stamp and the file go together: a file that cannot be put in place
+    // takes the stamp back.
+    fb::executeImmediate(tr, "SAVEPOINT LX_REGISTER_STAMP");
+    try {
+        repo.StampRegister(batchNo, result.writtenIds);
+        file.commit();
+    } catch (...) {
+        fb::executeImmediate(tr, "ROLLBACK TO SAVEPOINT LX_REGISTER_STAMP");
+        throw;
+    }
+    fb::executeImmediate(tr, "RELEASE SAVEPOINT LX_REGISTER_STAMP");
+    result.file = target;
+    result.batchNo = batchNo;
+    return result;
+}
+
+} // namespace lx

@@ -1,0 +1,63 @@
+#pragma once
+// Building a register file from a selection of certificates, without windows:
+// the checks, the day's counter, the register rules per certificate (findings
+// come back to the caller), the file written under a temporary name and then
+// renamed into place, and the BATCHNO stamp of the certificates written.
+
+#include "certificates/certificate_repository.h"
+#include "common/messages.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace lx {
+
+struct RegisterExportOptions
+{
+    std::filesystem::path outputFolder; // the program folder's "OUTPUT"
+    int lpuId = 0;                      // the current institution
+    std::string author;                 // the session's UserDoctor
+    std::string softwareVersion;        // the program file's version
+    fb::Date today{};                   // the file's day (and the counter's)
+    // The session's retaining commit, run by the register rules. May be empty.
+    std::function<void()> commitRetaining;
+};
+
+// A certificate left out of the file.
+struct RegisterFinding
+{
+    std::int64_t id = 0;
+    std::string lnCode;
+    std::string text; // the rule's text
+};
+
+// "ЛН № ... заполнен некорректно." with the rule's text, as the window shows it.
+std::string RegisterFindingMessage(const RegisterFinding &finding);
+
+struct RegisterExportResult
+{
+    std::filesystem::path file;          // empty when no file was written
+    std::string batchNo;                 // the stamp (file name without ".xml")
+    std::vector<std::int64_t> writtenIds;
+    std::vector<RegisterFinding> findings;
+    std::vector<std::int64_t> notClosed; // skipped: not closed
+    std::vector<std::int64_t> missing;   // IDs with no certificate
+    bool cancelled = false;              // "No" to the question about open certificates
+};
+
+// The text of the question about certificates that are not closed.
+const std::string &NotClosedQuestion();
+
+// Builds the register file of the given certificates, in the order given.
+// Throws lx::Error for the two checks (registration number, empty selection);
+// an exception from a rule or the database ends the build with no file and no
+// stamp. The stamp is left in the transaction; the caller commits.
+RegisterExportResult BuildRegisterFile(CertificateRepository &repo,
+                                       const std::vector<std::int64_t> &ids,
+                                       const RegisterExportOptions &options,
+                                       IMessages &messages);
+
+} // namespace lx

@@ -1,0 +1,239 @@
+#include "exchange/register_import.h"
+
+#include "certificates/editor_rules.h"
+#include "common/errors.h"
+#include "exchange/register_db.h"
+#include "exchange/register_xml.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <fstream>
+#include <memory>
+#include <vector>
+
+namespace lx {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char *const kCaption = "Внимание";
+
+struct DocFree
+{
+    void operator()(xmlDoc *d) const { xmlFreeDoc(d); }
+};
+using DocPtr = std::unique_ptr<xmlDoc, DocFree>;
+
+std::string nodeName(const xmlNode *n)
+{
+    return reinterpret_cast<const char *>(n->name);
+}
+
+std::string nodeText(const xmlNode *n)
+{
+    xmlChar *c = xmlNodeGetContent(n);
+    std::string s = c ? reinterpret_cast<const char *>(c) : "";
+    xmlFree(c);
+    return s;
+}
+
+const xmlNode *firstElement(const xmlNode *n)
+{
+    for (const xmlNode *c = n ? n->children : nullptr; c; c = c->next)
+        if (c->type == XML_ELEMENT_NODE)
+            return c;
+    return nullptr;
+}
+
+const xmlNode *nextElement(const xmlNode *n)
+{
+    for (const xmlNode *c = n->next; c; c = c->next)
+        if (c->type == XML_ELEMENT_NODE)
+            return c;
+    return nullptr;
+}
+
+int depthOf(const xmlNode *n, int limit)
+{
+    int deepest = 0;
+    for (const xmlNode *c = firstElement(n); c; c = nextElement(c)) {
+        if (limit <= 0)
+            return 1;
+        deepest = std::max(deepest, 1 + depthOf(c, limit - 1));
+        if (deepest > limit)
+            break;
+    }
+    return deepest;
+}
+
+std::string readLimited(const fs::path &file)
+{
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    if (ec)
+        throw Error("Не удалось открыть файл " + file.string() + ": " + ec.message());
+    if (size > kRegisterFileLimit)
+        throw Error("Файл " + file.string() + " больше " +
+                    std::to_string(kRegisterFileLimit / (1024 * 1024)) +
+                    " МБ и не может быть реестром ЛН. Операция прервана.");
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw Error("Не удалось открыть файл " + file.string());
+    std::string data(static_cast<std::size_t>(size), '\0');
+    in.read(data.data(), static_cast<std::streamsize>(data.size()));
+    // The file may have grown since; what was read is all that counts.
+    data.resize(static_cast<std::size_t>(in.gcount()));
+    return data;
+}
+
+bool blank(const std::string &s)
+{
+    return s.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+DocPtr parse(const std::string &data)
+{
+    if (blank(data))
+        throw Error("Данных не найдено. Проверьте файл");
+    // No DTD loading, no entity substitution, no network; libxml2's own
+    // limits on names, text and nesting stay on (no XML_PARSE_HUGE).
+    const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    DocPtr doc(xmlReadMemory(data.data(), static_cast<int>(data.size()), "register.xml", nullptr,
+                             options));
+    if (!doc) {
+        const xmlError *e = xmlGetLastError();
+        std::string why = e && e->message ? e->message : "";
+        while (!why.empty() && (why.back() == '\n' || why.back() == '\r'))
+            why.pop_back();
+        throw Error("Файл не является корректным XML" + (why.empty() ? "" : ": " + why) +
+                    ". Операция прервана.");
+    }
+    // A register file carries no DTD; one that does could point anywhere or
+    // declare entities, so it is not read at all.
+    if (doc->intSubset || doc->extSubset)
+        throw Error("Файл содержит объявление DTD и не может быть реестром ЛН. Операция прервана.");
+    return doc;
+}
+
+// The rows of ROWSET, each with its first child element; throws for a file
+// of another shape before anything is changed.
+std::vector<const xmlNode *> rowFields(const xmlNode *rowset)
+{
+    std::vector<const xmlNode *> rows;
+    for (const xmlNode *row = firstElement(rowset); row; row = nextElement(row)) {
+        const xmlNode *fields = firstElement(row);
+        if (!fields)
+            throw Error("В файле есть строка реестра без данных ЛН (элемент " + nodeName(row) +
+                        " пуст). Операция прервана.");
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
+class Savepoint
+{
+public:
+    explicit Savepoint(fb::Transaction &tr) : m_tr(tr)
+    {
+        fb::executeImmediate(m_tr, "SAVEPOINT LX_REGISTER_ROW");
+    }
+    ~Savepoint()
+    {
+        if (!m_done) {
+            try {
+                fb::executeImmediate(m_tr, "ROLLBACK TO SAVEPOINT LX_REGISTER_ROW");
+                fb::executeImmediate(m_tr, "RELEASE SAVEPOINT LX_REGISTER_ROW");
+            } catch (...) {
+                // The caller's error is the one to report.
+            }
+        }
+    }
+    void release()
+    {
+        fb::executeImmediate(m_tr, "RELEASE SAVEPOINT LX_REGISTER_ROW");
+        m_done = true;
+    }
+
+private:
+    fb::Transaction &m_tr;
+    bool m_done = false;
+};
+
+} // namespace
+
+std::string UnknownElementQuestion(const std::string &element)
+{
+    return "Поле" + element + "в БД не найдено. Прервать загрузку?";
+}
+
+RegisterImportResult LoadRegisterFile(CertificateRepository &repo, const fs::path &file,
+                                      const RegisterImportOptions &options, IMessages &messages)
+{
+    const DocPtr doc = parse(readLimited(file));
+    const xmlNode *root = xmlDocGetRootElement(doc.get());
+    if (!root)
+        throw Error("Данных не найдено. Проверьте файл");
+    if (depthOf(root, kRegisterDepthLimit) >= kRegisterDepthLimit)
+        throw Error("Элементы файла вложены глубже " + std::to_string(kRegisterDepthLimit) +
+                    " уровней: это не реестр ЛН. Операция прервана.");
+
+    const xmlNode *rowset = nullptr;
+    for (const xmlNode *c = firstElement(root); c && !rowset; c = nextElement(c))
+        if (nodeName(c) == "ROWSET")
+            rowset = c;
+    if (!rowset)
+        throw Error("В файле нет элемента ROWSET. Операция прервана.");
+
+    fb::Transaction &tr = repo.transaction();
+    const FieldRow lpu = ReadLpuRow(tr, options.lpuId);
+    const std::string ours = FieldText(lpu, "LPU_OGRN");
+    std::string theirs;
+    if (xmlChar *a = xmlGetProp(rowset, BAD_CAST "LPU_OGRN")) {
+        theirs = reinterpret_cast<const char *>(a);
+        xmlFree(a);
+    }
+    if (theirs != ours)
+        throw Error("Не совпадают ОГРН. У Вашего ЛПУ " + ours + " в файле " + theirs +
+                    ". Операция прервана.");
+
+    RegisterImportResult result;
+    for (const xmlNode *fields : rowFields(rowset)) {
+        CertificateRecord record;
+        ApplyNewRecordDefaults(record, lpu, options.userId, options.userName);
+        for (const xmlNode *e = firstElement(fields); e; e = nextElement(e)) {
+            const std::string name = nodeName(e);
+            const auto col = FindCertificateColumn(name);
+            if (!col) {
+                if (name == "LN_VERSION")
+                    continue;
+                if (messages.show(UnknownElementQuestion(name), kCaption, MsgIcon::Question,
+                                  MsgButtons::YesNo) == MsgResult::Yes) {
+                    result.aborted = true;
+                    return result;
+                }
+                continue;
+            }
+            // The database gives the key.
+            if (*col == Col::ID)
+                continue;
+            record.setFromText(*col, nodeText(e));
+        }
+        record.setInt(Col::IS_CLOSED, 1);
+        record.setInt(Col::ID, repo.NewId());
+
+        Savepoint row(tr);
+        // An empty or "б/н" number names no certificate in particular.
+        const std::string lnCode = record.text(Col::LN_CODE);
+        if (!lnCode.empty() && !IsUnnumbered(lnCode))
+            result.replaced += repo.DeleteByNumber(lnCode);
+        repo.Insert(record);
+        row.release();
+        ++result.loaded;
+    }
+    messages.show("Загрузка завершена", kCaption, MsgIcon::Information);
+    return result;
+}
+
+} // namespace lx

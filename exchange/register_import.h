@@ -1,0 +1,47 @@
+#pragma once
+// Loading a register file into BD_HL, without windows. Every row becomes a
+// new closed certificate; a stored certificate with the same number is
+// replaced, each row's delete and insert inside one savepoint so that a row
+// that is not saved leaves the stored certificate as it was. The file is read
+// with no DTD, no entities beyond XML's own, no network, and a size and depth
+// limit.
+
+#include "certificates/certificate_repository.h"
+#include "common/messages.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+namespace lx {
+
+struct RegisterImportOptions
+{
+    int lpuId = 0;        // the current institution
+    int userId = -2;      // the creating user of the new certificates
+    std::string userName;
+};
+
+struct RegisterImportResult
+{
+    std::size_t loaded = 0; // certificates stored
+    std::size_t replaced = 0; // stored certificates deleted by number
+    bool aborted = false;   // "Yes" to the question about an unknown element
+};
+
+// Files above this size are refused.
+inline constexpr std::size_t kRegisterFileLimit = 64u * 1024u * 1024u;
+// Elements nested deeper than this are refused (a register file has 4 levels).
+inline constexpr int kRegisterDepthLimit = 32;
+
+// The question for an element without a column (the pieces run together).
+std::string UnknownElementQuestion(const std::string &element);
+
+// Throws lx::Error for a file that cannot be loaded (nothing changed), and
+// rethrows a failure while storing a row (that row changed nothing; the rows
+// before it stay). Leaves the work in the transaction; the caller commits.
+RegisterImportResult LoadRegisterFile(CertificateRepository &repo,
+                                      const std::filesystem::path &file,
+                                      const RegisterImportOptions &options, IMessages &messages);
+
+} // namespace lx

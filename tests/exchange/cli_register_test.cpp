@@ -1,0 +1,177 @@
+// lanerix-cli register: export and import on a program folder's database, as
+// automation runs them.
+#include "exchange/register_import.h"
+#include "exchange/register_xml.h"
+#include "register_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+namespace {
+
+using lx::Col;
+
+struct CliResult
+{
+    int status = -1;
+    std::string out, err;
+};
+
+class CliRegister : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(home / "DataBase");
+        const auto file = home / "DataBase" / "BDLPU.FDB";
+        std::filesystem::copy_file(lxtest::templateDatabase(), file);
+        fb::Database db;
+        db.attach(lx::test::dbParams({}, file));
+        fb::Transaction tr(db);
+        tr.start();
+        fb::executeImmediate(tr, "insert into KL_LPU (NOW_LPU, LPU_NAME, LPU_OGRN, REGNUM) "
+                                 "values (1, 'LPU', '1027700132195', '1234567890')");
+        lx::CertificateRepository repo(tr);
+        lx::CertificateRecord sound = lxtest::SoundCertificate();
+        sound.setInt(Col::ID, 1);
+        repo.Insert(sound);
+        lx::CertificateRecord open = lxtest::SoundCertificate();
+        open.setInt(Col::ID, 2);
+        open.setText(Col::LN_CODE, lxtest::LnNumber(2));
+        open.setInt(Col::IS_CLOSED, 0);
+        repo.Insert(open);
+        // The rows above took their keys by hand; the generator goes past them.
+        fb::nextGeneratorValue(tr, "GEN_BD_HL_ID", 10);
+        tr.commit();
+    }
+
+    // limit: "prlimit --as=BYTES " to run the tool under an address-space limit.
+    CliResult run(const std::string &args, const std::string &limit = {})
+    {
+        const auto errFile = scratch / "stderr.txt";
+        const std::string cmd = limit + std::string(LX_CLI_PATH) + " --home '" + home.path().string() +
+                                "' register " + args + " 2>'" + errFile.string() + "'";
+        CliResult r;
+        FILE *p = popen(cmd.c_str(), "r");
+        if (!p)
+            return r;
+        char buf[4096];
+        for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;)
+            r.out.append(buf, n);
+        const int status = pclose(p);
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.err = lxtest::ReadFile(errFile);
+        return r;
+    }
+
+    std::string query(const std::string &sql)
+    {
+        fb::Database db;
+        db.attach(lx::test::dbParams({}, home / "DataBase" / "BDLPU.FDB"));
+        fb::Transaction tr(db);
+        tr.start();
+        fb::Statement st(tr, sql);
+        st.execute();
+        std::string out;
+        while (st.fetch())
+            out += st.text(0) + ";";
+        return out;
+    }
+
+    lx::test::PrivateRegistry registry;
+    lx::test::TempDir home, scratch;
+};
+
+TEST_F(CliRegister, ExportPrintsThePathAndReportsWhatWasLeftOut)
+{
+    const CliResult r = run("export --ids 2,1,77");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_FALSE(r.out.empty());
+    const std::filesystem::path file = r.out.substr(0, r.out.size() - 1);
+    EXPECT_EQ(file.parent_path(), home / "OUTPUT");
+    EXPECT_TRUE(file.filename().string().starts_with("L_1234567890_")) << file;
+    EXPECT_EQ(file.extension(), ".xml");
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_NE(r.err.find("2\tЛН не закрыт"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("77\tЛН с таким ID не найден"), std::string::npos) << r.err;
+    // The stamp is committed.
+    EXPECT_EQ(query("select coalesce(BATCHNO, '-') from BD_HL order by ID"),
+              file.stem().string() + ";-;");
+
+    // --closed takes the closed one only; nothing else is left to say.
+    const CliResult closed = run("export --closed");
+    EXPECT_EQ(closed.status, 0) << closed.err;
+    EXPECT_EQ(closed.err, "");
+    EXPECT_NE(closed.out, r.out) << "the next register of the day";
+}
+
+TEST_F(CliRegister, CommandLineMistakesAndSend)
+{
+    for (const char *args : {"", "export", "export --ids", "export --ids 1,x", "export --ids 1,",
+                             "export --closed --ids 1", "export --ids 1 --from 2014-01-01",
+                             "export --closed --from 01/02/2014", "import", "import a b"})
+        EXPECT_EQ(run(args).status, 2) << args;
+    const CliResult send = run("export --ids 1 --send");
+    EXPECT_EQ(send.status, 1);
+    EXPECT_NE(send.err.find("--send"), std::string::npos);
+    EXPECT_EQ(query("select coalesce(BATCHNO, '-') from BD_HL order by ID"), "-;-;");
+    EXPECT_FALSE(std::filesystem::exists(home / "OUTPUT"));
+}
+
+TEST_F(CliRegister, ImportStopsAtAnUnknownElementUnlessTold)
+{
+    const auto file = scratch / "in.xml";
+    lxtest::WriteFile(file, lx::RegisterFileHead({"1", "", "", "", "1027700132195"}) +
+                                "<ROW><LpuLn><LN_CODE>" + lxtest::LnNumber(5) +
+                                "</LN_CODE><ODD>1</ODD></LpuLn></ROW>" + lx::RegisterFileTail());
+    const CliResult stopped = run("import '" + file.string() + "'");
+    EXPECT_EQ(stopped.status, 1);
+    EXPECT_NE(stopped.err.find("ПолеODDв БД не найдено. Прервать загрузку?"), std::string::npos);
+    EXPECT_EQ(query("select count(*) from BD_HL"), "2;");
+
+    const CliResult loaded = run("import '" + file.string() + "' --ignore-unknown");
+    EXPECT_EQ(loaded.status, 0) << loaded.err;
+    EXPECT_EQ(loaded.out, "1\n");
+    EXPECT_EQ(query("select count(*) from BD_HL where LN_CODE = '" + lxtest::LnNumber(5) + "'"),
+              "1;");
+}
+
+TEST_F(CliRegister, CraftedFilesEndInAMessageWithinBoundedMemory)
+{
+    std::string laughs = "<?xml version=\"1.0\"?><!DOCTYPE LPU [<!ENTITY a0 \"lol\">";
+    for (int i = 1; i <= 10; ++i) {
+        laughs += "<!ENTITY a" + std::to_string(i) + " \"";
+        for (int k = 0; k < 10; ++k)
+            laughs += "&a" + std::to_string(i - 1) + ";";
+        laughs += "\">";
+    }
+    laughs += "]><LPU><ROWSET LPU_OGRN=\"1027700132195\"><ROW><LpuLn><SURNAME>&a10;</SURNAME>"
+              "</LpuLn></ROW></ROWSET></LPU>";
+    std::string deep = "<LPU>";
+    for (int i = 0; i < 200000; ++i)
+        deep += "<a>";
+    for (int i = 0; i < 200000; ++i)
+        deep += "</a>";
+    deep += "</LPU>";
+    const struct
+    {
+        const char *name;
+        std::string text;
+    } cases[] = {{"laughs", laughs}, {"deep", deep}, {"big", ""}};
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = scratch / (std::string(c.name) + ".xml");
+        lxtest::WriteFile(file, c.text);
+        if (c.text.empty()) // sparse: a declared size without the disk
+            std::filesystem::resize_file(file, lx::kRegisterFileLimit * 4);
+        const CliResult r = run("import '" + file.string() + "'", "prlimit --as=536870912 ");
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find("Операция прервана."), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(query("select count(*) from BD_HL"), "2;");
+}
+
+} // namespace

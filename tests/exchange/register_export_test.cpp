@@ -1,0 +1,226 @@
+// Building register files on a fresh database: the two checks, the day's
+// counter and the file name, findings returned and left out, the question
+// about certificates that are not closed, and the file and its stamp going
+// together or not at all.
+#include "common/messages.h"
+#include "exchange/register_db.h"
+#include "exchange/register_export.h"
+#include "exchange/register_xml.h"
+#include "register_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using lx::Col;
+using lxtest::D;
+
+class RegisterExport : public lxtest::RegisterDb
+{
+protected:
+    // A sound certificate with its own number.
+    std::int64_t storeSound(long long n)
+    {
+        lx::CertificateRecord r = lxtest::SoundCertificate();
+        r.setText(Col::LN_CODE, lxtest::LnNumber(n));
+        return store(r);
+    }
+
+    lx::RegisterExportResult build(const std::vector<std::int64_t> &ids)
+    {
+        return lx::BuildRegisterFile(*repo, ids, exportOptions(), messages);
+    }
+
+    std::vector<std::string> outputFiles()
+    {
+        std::vector<std::string> names;
+        if (std::filesystem::exists(dir / "OUTPUT"))
+            for (const auto &e : std::filesystem::directory_iterator(dir / "OUTPUT"))
+                names.push_back(e.path().filename().string());
+        return names;
+    }
+
+    lx::RecordingMessages messages;
+};
+
+TEST_P(RegisterExport, TheTwoChecksComeFirst)
+{
+    const std::int64_t id = storeSound(1);
+    EXPECT_THROW(
+        {
+            try {
+                build({});
+            } catch (const lx::Error &e) {
+                EXPECT_STREQ(e.what(), "Не выбрано ни одной записи для формирования реестра");
+                throw;
+            }
+        },
+        lx::Error);
+    for (const char *regnum : {"", "0", "-5", "12x"}) {
+        exec(std::string("update KL_LPU set REGNUM = '") + regnum + "'");
+        try {
+            build({id});
+            ADD_FAILURE() << "built with REGNUM '" << regnum << "'";
+        } catch (const lx::Error &e) {
+            EXPECT_STREQ(e.what(), "Не заполнен Рег.номер(Vaskor) в настройках ЛПУ") << regnum;
+        }
+    }
+    EXPECT_TRUE(outputFiles().empty());
+    EXPECT_EQ(batchOf(id), "<null>");
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_P(RegisterExport, CounterNameStampAndFindings)
+{
+    // Register 6 of the day exists already: this one is 7.
+    lx::CertificateRecord earlier = lxtest::SoundCertificate();
+    earlier.setText(Col::LN_CODE, lxtest::LnNumber(10));
+    earlier.setText(Col::BATCHNO, "L_1234567890_2014_03_05_06");
+    store(earlier);
+
+    const std::int64_t a = storeSound(1);
+    lx::CertificateRecord bad = lxtest::SoundCertificate();
+    bad.setText(Col::LN_CODE, lxtest::LnNumber(2));
+    bad.setInt(Col::GENDER, 0);
+    bad.setText(Col::REASON1, "05");
+    const std::int64_t b = store(bad);
+    const std::int64_t c = storeSound(3);
+
+    const lx::RegisterExportResult r = build({c, b, a});
+    const auto file = dir / "OUTPUT" / "L_1234567890_2014_03_05_07.xml";
+    EXPECT_EQ(r.file, file);
+    EXPECT_EQ(r.batchNo, "L_1234567890_2014_03_05_07");
+    EXPECT_EQ(r.writtenIds, (std::vector<std::int64_t>{c, a}));
+    ASSERT_EQ(r.findings.size(), 1u);
+    EXPECT_EQ(r.findings[0].id, b);
+    EXPECT_EQ(r.findings[0].lnCode, lxtest::LnNumber(2));
+    EXPECT_FALSE(r.findings[0].text.empty());
+    EXPECT_EQ(lx::RegisterFindingMessage(r.findings[0]),
+              "ЛН № " + lxtest::LnNumber(2) + " заполнен некорректно.\r\n" + r.findings[0].text +
+                  "\r\n ЛН в реестр не включен.");
+    EXPECT_TRUE(messages.shown.empty()) << "findings are returned, not shown";
+
+    EXPECT_EQ(batchOf(a), "L_1234567890_2014_03_05_07");
+    EXPECT_EQ(batchOf(c), "L_1234567890_2014_03_05_07");
+    EXPECT_EQ(batchOf(b), "<null>");
+    EXPECT_EQ(outputFiles(), (std::vector<std::string>{file.filename().string()}));
+
+    // The file: the head, the rows in the order given, the tail.
+    const std::string text = lxtest::ReadFile(file);
+    lx::RegisterHeader h{"3.1.0.7", "Петров П.П.", "+7 (495) 123-45-67", "lpu@example.ru",
+                         lxtest::kOgrn};
+    EXPECT_EQ(text, lx::RegisterFileHead(h) + lx::RegisterRowBlock(*repo->Refresh(c)) +
+                        lx::RegisterRowBlock(*repo->Refresh(a)) + lx::RegisterFileTail());
+
+    // The next build of the day takes the next number.
+    EXPECT_EQ(build({a}).batchNo, "L_1234567890_2014_03_05_08");
+}
+
+TEST_P(RegisterExport, OpenCertificatesAskOnceAndYesSkipsThem)
+{
+    lx::CertificateRecord open = lxtest::SoundCertificate();
+    open.setInt(Col::IS_CLOSED, 0);
+    open.setText(Col::LN_CODE, lxtest::LnNumber(4));
+    const std::int64_t o1 = store(open);
+    open.setText(Col::LN_CODE, lxtest::LnNumber(5));
+    const std::int64_t o2 = store(open);
+
+    messages.answers = {lx::MsgResult::Yes};
+    const lx::RegisterExportResult r = build({o1, o2});
+    EXPECT_TRUE(r.file.empty());
+    EXPECT_FALSE(r.cancelled);
+    EXPECT_EQ(r.notClosed, (std::vector<std::int64_t>{o1, o2}));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, lx::NotClosedQuestion());
+    EXPECT_EQ(messages.shown[0].caption, "Внимание");
+    EXPECT_EQ(messages.shown[0].buttons, lx::MsgButtons::YesNo);
+    EXPECT_TRUE(outputFiles().empty()) << "no file, not even a temporary one";
+    EXPECT_EQ(batchOf(o1), "<null>");
+
+    // With a closed one among them, Yes gives a file of the closed one only.
+    const std::int64_t c = storeSound(6);
+    messages.answers = {lx::MsgResult::Yes};
+    const lx::RegisterExportResult mixed = build({o1, c, o2});
+    EXPECT_EQ(mixed.writtenIds, (std::vector<std::int64_t>{c}));
+    EXPECT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(batchOf(o2), "<null>");
+}
+
+TEST_P(RegisterExport, NoToTheQuestionWritesNothing)
+{
+    const std::int64_t c = storeSound(1);
+    lx::CertificateRecord open = lxtest::SoundCertificate();
+    open.setInt(Col::IS_CLOSED, 0);
+    open.setText(Col::LN_CODE, lxtest::LnNumber(2));
+    const std::int64_t o = store(open);
+    const std::int64_t c2 = storeSound(3);
+
+    messages.answers = {lx::MsgResult::No};
+    const lx::RegisterExportResult r = build({c, o, c2});
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_TRUE(r.file.empty());
+    EXPECT_TRUE(outputFiles().empty());
+    EXPECT_EQ(batchOf(c), "<null>");
+    EXPECT_EQ(batchOf(c2), "<null>");
+}
+
+TEST_P(RegisterExport, ARuleThatStopsTheBuildLeavesNoFileAndNoStamp)
+{
+    const std::int64_t c = storeSound(1);
+    // The return date is not after the voucher's end: that ends the build.
+    lx::CertificateRecord voucher = lxtest::SoundCertificate();
+    voucher.setText(Col::LN_CODE, lxtest::LnNumber(2));
+    voucher.setText(Col::REASON1, "08");
+    voucher.setDate(Col::DATE1, D(2021, 2, 1));
+    voucher.setDate(Col::DATE2, D(2021, 3, 11));
+    voucher.setText(Col::VOUCHER_NO, "12");
+    voucher.setText(Col::VOUCHER_OGRN, lxtest::kOgrn);
+    const std::int64_t v = store(voucher);
+
+    EXPECT_THROW(build({c, v}), lx::ECertificateCheck);
+    EXPECT_TRUE(outputFiles().empty());
+    EXPECT_EQ(batchOf(c), "<null>");
+}
+
+TEST_P(RegisterExport, AFileThatCannotBePutInPlaceTakesTheStampBack)
+{
+    const std::int64_t c = storeSound(1);
+    // A folder where the file should go: the rename fails.
+    std::filesystem::create_directories(dir / "OUTPUT" / "L_1234567890_2014_03_05_01.xml" / "x");
+    EXPECT_THROW(build({c}), lx::Error);
+    EXPECT_EQ(batchOf(c), "<null>");
+    EXPECT_EQ(outputFiles(), (std::vector<std::string>{"L_1234567890_2014_03_05_01.xml"}))
+        << "no temporary file left";
+}
+
+TEST_P(RegisterExport, MissingIdsAreReportedAndSkipped)
+{
+    const std::int64_t c = storeSound(1);
+    const lx::RegisterExportResult r = build({c + 1000, c});
+    EXPECT_EQ(r.missing, (std::vector<std::int64_t>{c + 1000}));
+    EXPECT_EQ(r.writtenIds, (std::vector<std::int64_t>{c}));
+}
+
+TEST_P(RegisterExport, ClosedSelectionByTheDayOfClosing)
+{
+    std::vector<std::int64_t> ids;
+    for (unsigned day : {1u, 10u, 20u}) {
+        lx::CertificateRecord r = lxtest::SoundCertificate();
+        r.setText(Col::LN_CODE, lxtest::LnNumber(day));
+        r.setDate(Col::CLOSE_DATE, D(2021, 3, day));
+        ids.push_back(store(r));
+    }
+    lx::CertificateRecord open = lxtest::SoundCertificate();
+    open.setInt(Col::IS_CLOSED, 0);
+    store(open);
+
+    using Ids = std::vector<std::int64_t>;
+    EXPECT_EQ(lx::ClosedCertificateIds(*tr, std::nullopt, std::nullopt), ids);
+    EXPECT_EQ(lx::ClosedCertificateIds(*tr, D(2021, 3, 10), std::nullopt), (Ids{ids[1], ids[2]}));
+    EXPECT_EQ(lx::ClosedCertificateIds(*tr, std::nullopt, D(2021, 3, 10)), (Ids{ids[0], ids[1]}));
+    EXPECT_EQ(lx::ClosedCertificateIds(*tr, D(2021, 3, 2), D(2021, 3, 19)), (Ids{ids[1]}));
+}
+
+LX_ON_BOTH_ENGINES(RegisterExport);
+
+} // namespace
