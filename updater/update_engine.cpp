@@ -145,6 +145,20 @@ void UpdateEngine::CloseConnection()
     m_conn->db.detach();
 }
 
+void UpdateEngine::RollbackAndClose()
+{
+    if (!IsConnected())
+        return;
+    if (m_conn->tr.isActive()) {
+        try {
+            m_conn->tr.rollback();
+        } catch (const fb::Error &) {
+            // The detach below drops the transaction all the same.
+        }
+    }
+    m_conn->db.detach();
+}
+
 void UpdateEngine::Disconnect()
 {
     CloseConnection();

@@ -37,6 +37,14 @@ public:
     std::vector<std::pair<int, std::string>> checks;
 };
 
+// The statements of an EXECUTE section that set the version procedure.
+inline std::string VersionScript(int to)
+{
+    return "SET TERM ^ ;\nCREATE OR ALTER PROCEDURE LANERIX_GET_VER RETURNS (VER INTEGER) AS "
+           "BEGIN VER = " +
+           std::to_string(to) + "; SUSPEND; END^\nSET TERM ; ^\n";
+}
+
 class EngineFixture : public ::testing::Test
 {
 protected:
@@ -137,9 +145,7 @@ protected:
         Package("step_" + std::to_string(from) + "_" + std::to_string(to) + ".upd",
                 "[HEADER]\nTASK=1\nBEGINVERSION=" + std::to_string(from) + "\nENDVERSION=" +
                     std::to_string(to) + "\n[OPERATION]\nNAME=step " + std::to_string(from) +
-                    "\n[EXECUTE]\n" + execute + "\nSET TERM ^ ;\nCREATE OR ALTER PROCEDURE " +
-                    "LANERIX_GET_VER RETURNS (VER INTEGER) AS BEGIN VER = " + std::to_string(to) +
-                    "; SUSPEND; END^\nSET TERM ; ^\n" + more);
+                    "\n[EXECUTE]\n" + execute + "\n" + VersionScript(to) + more);
     }
 
     bool Connect() { return engine->Connect("", db.string(), "SYSDBA"); }
