@@ -160,6 +160,9 @@ struct SpoiledBackup
 {
     const char *name;
     std::function<void(const fs::path &backup)> spoil;
+    // As for a backup on another machine: the engine never read the file, so
+    // only the restore and its check can tell.
+    bool unknownFile = false;
 };
 
 class SpoiledBackupTest : public SafetyTest, public ::testing::WithParamInterface<SpoiledBackup>
@@ -173,6 +176,8 @@ TEST_P(SpoiledBackupTest, RestoreLeavesTheDatabaseByteIdentical)
     ASSERT_TRUE(engine->CreateBackup());
     const fs::path backup = engine->LastBackup.BackupFile;
     ASSERT_TRUE(fs::exists(backup));
+    if (GetParam().unknownFile)
+        engine->LastBackup.FileSize.reset();
     Sql({"INSERT INTO KEEP VALUES (8)"}); // the database moved on since the backup
     engine->Disconnect();
     GetParam().spoil(backup);
@@ -192,18 +197,25 @@ void Resize(const fs::path &file, double share)
     fs::resize_file(file, static_cast<std::uintmax_t>(fs::file_size(file) * share));
 }
 
+void Remove(const fs::path &f) { fs::remove(f); }
+void Empty(const fs::path &f) { Resize(f, 0); }
+void CutInTheMiddle(const fs::path &f) { Resize(f, 0.5); }
+void Overwrite(const fs::path &f)
+{
+    const auto size = fs::file_size(f);
+    lx::test::WriteCp1251(f, std::string(size, 'x'));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Engine, SpoiledBackupTest,
-    ::testing::Values(
-        SpoiledBackup{"Missing", [](const fs::path &f) { fs::remove(f); }},
-        SpoiledBackup{"Empty", [](const fs::path &f) { Resize(f, 0); }},
-        SpoiledBackup{"CutInTheMiddle", [](const fs::path &f) { Resize(f, 0.5); }},
-        SpoiledBackup{"CutNearTheEnd", [](const fs::path &f) { Resize(f, 0.95); }},
-        SpoiledBackup{"Unreadable",
-                      [](const fs::path &f) {
-                          const auto size = fs::file_size(f);
-                          lx::test::WriteCp1251(f, std::string(size, 'x'));
-                      }}),
+    ::testing::Values(SpoiledBackup{"Missing", Remove}, SpoiledBackup{"Empty", Empty},
+                      SpoiledBackup{"CutInTheMiddle", CutInTheMiddle},
+                      SpoiledBackup{"CutNearTheEnd", [](const fs::path &f) { Resize(f, 0.95); }},
+                      SpoiledBackup{"Unreadable", Overwrite},
+                      SpoiledBackup{"MissingUnknownFile", Remove, true},
+                      SpoiledBackup{"EmptyUnknownFile", Empty, true},
+                      SpoiledBackup{"CutInTheMiddleUnknownFile", CutInTheMiddle, true},
+                      SpoiledBackup{"UnreadableUnknownFile", Overwrite, true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SafetyTest, BatchWhoseBackupWasCutShortKeepsTheDatabaseItHas)
