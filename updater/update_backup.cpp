@@ -326,7 +326,7 @@ bool UpdateEngine::CreateFileCopy()
 void UpdateEngine::RestoreFromBackup()
 {
     BusyScope busy(*this);
-    RollbackAndClose();
+    CloseConnection(false);
     m_view->ProcessEvents();
     m_view->SetStatus(
         " ВНИМАНИЕ: В ПРОЦЕССЕ ОБНОВЛЕНИЯ ПРОИЗОШЛИ ОШИБКИ.\r ВОССТАНОВЛЕНИЕ БАЗЫ ДАННЫХ "

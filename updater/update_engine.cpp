@@ -131,29 +131,16 @@ void UpdateEngine::OpenConnection()
         m_conn->db.attach(m_conn->params);
 }
 
-void UpdateEngine::CloseConnection()
+void UpdateEngine::CloseConnection(bool keepWork)
 {
     if (!IsConnected())
         return;
-    if (m_conn->tr.isActive()) {
+    // Detaching rolls back whatever is still pending.
+    if (keepWork && m_conn->tr.isActive()) {
         try {
             m_conn->tr.commit();
         } catch (const fb::Error &) {
             m_conn->tr.rollback();
-        }
-    }
-    m_conn->db.detach();
-}
-
-void UpdateEngine::RollbackAndClose()
-{
-    if (!IsConnected())
-        return;
-    if (m_conn->tr.isActive()) {
-        try {
-            m_conn->tr.rollback();
-        } catch (const fb::Error &) {
-            // The detach below drops the transaction all the same.
         }
     }
     m_conn->db.detach();

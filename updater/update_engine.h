@@ -220,8 +220,8 @@ private:
     struct Connection;
 
     void OpenConnection();
-    void CloseConnection();
-    void RollbackAndClose(); // drops pending work instead of committing it
+    // Commits pending work first unless keepWork is false (then it is dropped).
+    void CloseConnection(bool keepWork = true);
     // The safety copies a run makes before its first script; false when a
     // backup was asked for and failed (the run must not go on).
     bool SafetyCopies();

@@ -3,6 +3,7 @@
 // engine in host mode that answers through RecordingMessages.
 
 #include "common/messages.h"
+#include "db_query.h"
 #include "encoding/encoding.h"
 #include "fbdb/fbdb.h"
 #include "temp_folder.h"
@@ -101,18 +102,7 @@ protected:
         }
     }
 
-    std::string Scalar(const std::string &sql)
-    {
-        fb::Database d;
-        d.attach(Params());
-        fb::Transaction tr(d);
-        fb::Statement st(tr, sql);
-        st.execute();
-        std::string v = st.fetch() ? st.text(0) : std::string("<no row>");
-        st.close();
-        tr.commit();
-        return v;
-    }
+    std::string Scalar(const std::string &sql) { return QueryScalar(Params(), sql); }
 
     bool TableExists(const std::string &name)
     {

@@ -7,6 +7,7 @@
 #include "dbadmin/update_binding.h"
 #include "encoding/encoding.h"
 #include "registry/registry.h"
+#include "db_query.h"
 #include "temp_folder.h"
 #include "tests/support/test_support.h"
 
@@ -117,18 +118,10 @@ TEST_F(BindingTest, FailedBatchLeavesVersion10AndTheSessionConnected)
 // What the program's database holds, read over a connection of the test's own.
 std::string Query(const fs::path &database, const std::string &sql)
 {
-    fb::Database d;
     fb::ConnectParams p;
     p.database = database.string();
     p.password = AdminPassword();
-    d.attach(p);
-    fb::Transaction tr(d);
-    fb::Statement st(tr, sql);
-    st.execute();
-    std::string v = st.fetch() ? st.text(0) : std::string("<no row>");
-    st.close();
-    tr.commit();
-    return v;
+    return test::QueryScalar(p, sql);
 }
 
 TEST_F(BindingTest, PackageFailingAfterAlterAndDeleteIsUndoneAndTheProgramDoesNotOpen)
