@@ -12,7 +12,9 @@
 #include "updater/unique_name.h"
 #include "updater/update_mail.h"
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -254,7 +256,14 @@ bool UpdateEngine::CreateBackup()
         std::error_code ec;
         if (local || (IsLoopback(loc.server) && fs::is_regular_file(file, ec))) {
             const bool regular = fs::is_regular_file(file, ec);
-            const std::uintmax_t size = regular ? fs::file_size(file, ec) : 0;
+            std::uintmax_t size = regular ? fs::file_size(file, ec) : 0;
+            // A server may report the end of its output just before the file
+            // is closed: give it a moment to reach the size it reported.
+            for (int i = 0; regular && !ec && size < written && i < 150; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                m_view->ProcessEvents();
+                size = fs::file_size(file, ec);
+            }
             ok = regular && !ec && size > 0 && (written == 0 || size == written);
             if (!ok)
                 WriteLog("Размер файла резервной копии " + std::to_string(size) +
