@@ -145,7 +145,14 @@ TDM::TDM(Options options)
         if (!CheckDatabaseVersion())
             Disconnect();
     } catch (const std::exception &e) {
-        // The application's default error display; the remaining steps are skipped.
+        // The application's default error display; the remaining steps are
+        // skipped, the version check among them, so the session must not stay
+        // connected to a database nobody has checked.
+        try {
+            Disconnect();
+        } catch (const std::exception &) {
+            // Detached all the same.
+        }
         m_messages->show(e.what(), "Lanerix", MsgIcon::Error);
     }
 }
@@ -301,11 +308,20 @@ bool TDM::CheckDatabaseVersion()
         }
         int result = 2;
         if (UpdateHook) {
-            result = UpdateHook(*this);
+            try {
+                result = UpdateHook(*this);
+            } catch (...) {
+                // The program never works on a database the update left behind.
+                Disconnect();
+                throw;
+            }
         } else {
             m_messages->show(UpdateModuleNotFoundText(), "Lanerix", MsgIcon::Error);
         }
         if (result == 1) {
+            // Success is what the database says, not what the update reported.
+            if (!Connected() || ReadDbVersion() != required)
+                RefuseVersion();
             DbVersionText = " !!! Произведено обновление базы до версии " + std::to_string(required);
             return true;
         }
@@ -319,6 +335,18 @@ bool TDM::CheckDatabaseVersion()
     }
     if (DbVersion == required)
         return true;
+    RefuseVersion();
+}
+
+int TDM::ReadDbVersion()
+{
+    TReadQuery q(*this, "select VER from LANERIX_GET_VER");
+    const fb::Value ver = q.Field("VER");
+    return std::holds_alternative<std::monostate>(ver) ? 0 : std::stoi(intText(ver));
+}
+
+void TDM::RefuseVersion()
+{
     Disconnect();
     if (UserRole > 0)
         throw Error("Версия исполняемого файла не соответствует версии БД. Обратитесь к администратору.");

@@ -127,6 +127,11 @@ public:
     static std::string FileVersionOf(const std::filesystem::path &path);
 
 private:
+    // VER of the version procedure (0 when null).
+    int ReadDbVersion();
+    // Disconnects and raises the version mismatch text for the user's role.
+    [[noreturn]] void RefuseVersion();
+
     IMessages *m_messages;
     std::unique_ptr<fb::Database> m_base;
     std::unique_ptr<fb::Transaction> m_transact;

@@ -107,6 +107,14 @@ private:
 std::string UpdateModuleNotFoundFormat();
 std::string UpdateModuleTooOldFormat();
 
+// What the user is told when an upgrade started by the program fails: the
+// backup could not be made (no step ran), or a step failed and the database
+// was restored from the backup made before the batch.
+inline constexpr const char *kUpdateBackupFailedText =
+    "Не удалось создать резервную копию базы данных. Обновление не выполнено, база данных не "
+    "изменена.";
+std::string UpdateRestoredText(const std::filesystem::path &logFile);
+
 // --- operations of the database session -------------------------------------------------
 
 // The hook of the session's version check: 1 when the database was updated, 2

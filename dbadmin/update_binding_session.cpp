@@ -39,6 +39,13 @@ void Reconnect(TDM &dm, const std::string &database)
 
 } // namespace
 
+std::string UpdateRestoredText(const std::filesystem::path &logFile)
+{
+    return "Обновление базы данных завершилось ошибкой. База данных восстановлена из резервной "
+           "копии, сделанной перед обновлением.\r\nПодробности в файле " +
+           logFile.string();
+}
+
 ServerAndPath SplitDatabaseName(const std::string &name)
 {
     // "C:\..." carries a drive letter, and Unix paths begin with "/" or ".":
@@ -144,18 +151,27 @@ bool RunDatabaseUpdate(TDM &dm)
 
     bool result = false;
     std::string failure;
+    // What the batch went through, to tell the user what became of the database.
+    bool backupFailed = false;
+    bool stepStarted = false;
     try {
         const std::string password = AdminPassword();
         intf.SetPassword(Out(password).c_str());
-        module->OnBeforeUpdate = [&dm](TqvUpdateDatabase &, int b, int e, bool &cancel) {
+        module->OnBeforeUpdate = [&dm, &stepStarted](TqvUpdateDatabase &, int b, int e,
+                                                     bool &cancel) {
+            stepStarted = true;
             DoBeforeUpdate(dm, b, e, cancel);
         };
+        module->OnBackupError = [&backupFailed](TqvUpdateDatabase &) { backupFailed = true; };
         if (dm.DbVersion >= RequiredDbVersion()) {
             intf.Disconnect();
             module->SetActive(false);
             return false;
         }
+        // A failing step is undone from the backup made just before the batch;
+        // without a good backup the library runs no step at all.
         intf.SetCreateBackup(true);
+        intf.SetAutoRestore(true);
         intf.SetBackupFolder(Out(backupFolder.string()).c_str());
         fs::create_directories(backupFolder, ec);
 
@@ -205,6 +221,11 @@ bool RunDatabaseUpdate(TDM &dm)
                     if (intf.RunBatch() != 0)
                         batchError = true;
                     intf.SetShowWindow(false);
+                    if (batchError && backupFailed)
+                        dm.Messages().show(kUpdateBackupFailedText, kNotice, MsgIcon::Error);
+                    else if (batchError && stepStarted)
+                        dm.Messages().show(UpdateRestoredText(logFile), kNotice,
+                                           MsgIcon::Error);
                 } catch (const std::exception &) {
                     failure = "2.Ошибка в процедуре обновления. Анализируйте лог файл. ";
                 }

@@ -144,32 +144,122 @@ std::pair<std::string, std::string> splitServerPath(std::string_view database)
     return {std::string(database.substr(0, colon)), std::string(database.substr(colon + 1))};
 }
 
-void backupDatabase(const ServiceParams &params, const std::string &dbPath,
-                    const std::string &backupFile, VerboseLine verboseLine, ServiceIdle idle)
+bool isServiceErrorLine(std::string_view line)
 {
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+        line.remove_prefix(1);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r' ||
+                             line.back() == '\n'))
+        line.remove_suffix(1);
+    if (line.empty())
+        return false;
+    constexpr std::string_view prefix = "gbak:";
+    if (line.substr(0, prefix.size()) != prefix)
+        return true;
+    line.remove_prefix(prefix.size());
+    while (!line.empty() && line.front() == ' ')
+        line.remove_prefix(1);
+    std::string head(line.substr(0, 32));
+    for (char &c : head)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    for (std::string_view word : {"ERROR", "WARNING", "EXITING BEFORE COMPLETION"})
+        if (std::string_view(head).substr(0, word.size()) == word)
+            return true;
+    return false;
+}
+
+namespace {
+
+// Passes every line on, keeps the error lines and the reported size.
+struct OutputWatch
+{
+    VerboseLine verboseLine;
+    std::string errors;
+    std::uint64_t bytesWritten = 0;
+
+    VerboseLine callback()
+    {
+        return [this](const std::string &line) {
+            if (verboseLine)
+                verboseLine(line);
+            if (isServiceErrorLine(line)) {
+                if (!errors.empty())
+                    errors += '\n';
+                errors += line;
+                return;
+            }
+            constexpr std::string_view tail = " bytes written";
+            const size_t at = line.rfind(tail);
+            if (at == std::string::npos)
+                return;
+            size_t begin = at;
+            while (begin > 0 && line[begin - 1] >= '0' && line[begin - 1] <= '9')
+                --begin;
+            if (begin < at)
+                bytesWritten = std::stoull(line.substr(begin, at - begin));
+        };
+    }
+
+    void check() const
+    {
+        if (!errors.empty())
+            throw Error(errors, 0, 0);
+    }
+};
+
+} // namespace
+
+std::uint64_t backupDatabase(const ServiceParams &params, const std::string &dbPath,
+                             const std::string &backupFile, VerboseLine verboseLine,
+                             ServiceIdle idle, const BackupOptions &options)
+{
+    OutputWatch watch{std::move(verboseLine), {}, 0};
     ServiceSession s(params);
     Spb spb(s.st, Firebird::IXpbBuilder::SPB_START);
     spb->insertTag(&s.st, isc_action_svc_backup);
     spb->insertString(&s.st, isc_spb_dbname, dbPath.c_str());
     spb->insertString(&s.st, isc_spb_bkp_file, backupFile.c_str());
+    if (options.nonTransportable)
+        spb->insertInt(&s.st, isc_spb_options, isc_spb_bkp_non_transportable);
     spb->insertTag(&s.st, isc_spb_verbose);
     s.start(spb.operator->());
-    s.drain(verboseLine, idle);
+    s.drain(watch.callback(), idle);
+    watch.check();
+    return watch.bytesWritten;
+}
+
+void restoreDatabase(const ServiceParams &params, const std::string &backupFile,
+                     const std::string &dbPath, const RestoreOptions &options,
+                     VerboseLine verboseLine, ServiceIdle idle)
+{
+    OutputWatch watch{std::move(verboseLine), {}, 0};
+    ServiceSession s(params);
+    Spb spb(s.st, Firebird::IXpbBuilder::SPB_START);
+    spb->insertTag(&s.st, isc_action_svc_restore);
+    spb->insertString(&s.st, isc_spb_bkp_file, backupFile.c_str());
+    spb->insertString(&s.st, isc_spb_dbname, dbPath.c_str());
+    int flags = options.replace ? isc_spb_res_replace : isc_spb_res_create;
+    if (options.useAllSpace)
+        flags |= isc_spb_res_use_all_space;
+    spb->insertInt(&s.st, isc_spb_options, flags);
+    if (options.pageSize > 0)
+        spb->insertInt(&s.st, isc_spb_res_page_size, options.pageSize);
+    if (options.pageBuffers > 0)
+        spb->insertInt(&s.st, isc_spb_res_buffers, options.pageBuffers);
+    spb->insertTag(&s.st, isc_spb_verbose);
+    s.start(spb.operator->());
+    s.drain(watch.callback(), idle);
+    watch.check();
 }
 
 void restoreDatabase(const ServiceParams &params, const std::string &backupFile,
                      const std::string &dbPath, bool replace, VerboseLine verboseLine,
                      ServiceIdle idle)
 {
-    ServiceSession s(params);
-    Spb spb(s.st, Firebird::IXpbBuilder::SPB_START);
-    spb->insertTag(&s.st, isc_action_svc_restore);
-    spb->insertString(&s.st, isc_spb_bkp_file, backupFile.c_str());
-    spb->insertString(&s.st, isc_spb_dbname, dbPath.c_str());
-    spb->insertInt(&s.st, isc_spb_options, replace ? isc_spb_res_replace : isc_spb_res_create);
-    spb->insertTag(&s.st, isc_spb_verbose);
-    s.start(spb.operator->());
-    s.drain(verboseLine, idle);
+    RestoreOptions options;
+    options.replace = replace;
+    restoreDatabase(params, backupFile, dbPath, options, std::move(verboseLine), std::move(idle));
 }
 
 } // namespace fb

@@ -5,6 +5,7 @@
 
 #include "fbdb/fbdb.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -25,14 +26,42 @@ using VerboseLine = std::function<void(const std::string &line)>;
 // long step does not leave the caller without a chance to keep its window alive.
 using ServiceIdle = std::function<void()>;
 
-void backupDatabase(const ServiceParams &params, const std::string &dbPath,
-                    const std::string &backupFile, VerboseLine verboseLine,
-                    ServiceIdle idle = {});
+struct BackupOptions
+{
+    bool nonTransportable = false;
+};
 
-// Without `replace` an existing database file is an error and is left untouched.
+struct RestoreOptions
+{
+    bool replace = false; // without it an existing database file is an error and stays untouched
+    int pageSize = 0;     // 0: the page size of the backup
+    int pageBuffers = 0;  // 0: the server's default
+    bool useAllSpace = false;
+};
+
+// Both raise fb::Error when the service fails, and also when its output carries
+// an error or warning line (gbak reports a full disk that way, and a service
+// that "finishes" after one has not done its work); the error's text is those
+// lines.
+
+// Returns the size the service reports written ("... N bytes written"), 0
+// when its output does not say.
+std::uint64_t backupDatabase(const ServiceParams &params, const std::string &dbPath,
+                             const std::string &backupFile, VerboseLine verboseLine,
+                             ServiceIdle idle = {}, const BackupOptions &options = {});
+
+void restoreDatabase(const ServiceParams &params, const std::string &backupFile,
+                     const std::string &dbPath, const RestoreOptions &options,
+                     VerboseLine verboseLine, ServiceIdle idle = {});
+// The same with default options and only `replace` chosen.
 void restoreDatabase(const ServiceParams &params, const std::string &backupFile,
                      const std::string &dbPath, bool replace, VerboseLine verboseLine,
                      ServiceIdle idle = {});
+
+// True for a line of service output that reports an error or a warning: gbak
+// prefixes its progress lines with "gbak:" and prints the status of a failure
+// without it.
+bool isServiceErrorLine(std::string_view line);
 
 // Splits "host:path" into host and path; a local path (also "C:\...") gives an
 // empty host.

@@ -132,11 +132,12 @@ void UpdateEngine::OpenConnection()
         m_conn->db.attach(m_conn->params);
 }
 
-void UpdateEngine::CloseConnection()
+void UpdateEngine::CloseConnection(bool keepWork)
 {
     if (!IsConnected())
         return;
-    if (m_conn->tr.isActive()) {
+    // Detaching rolls back whatever is still pending.
+    if (keepWork && m_conn->tr.isActive()) {
         try {
             m_conn->tr.commit();
         } catch (const fb::Error &) {

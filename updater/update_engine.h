@@ -12,10 +12,12 @@
 #include "updater/update_view.h"
 #include "updater/users_file.h"
 
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,11 @@ inline constexpr const char *kConnectFailed =
     "с таким именем не существует.";
 inline constexpr const char *kQueryFailed = "Программа не смогла выполнить требуемый запрос.";
 inline constexpr const char *kMailFailed = "Письмо с описанием ошибки не отправлено";
+inline constexpr const char *kBackupFailedStop =
+    "Резервная копия базы данных не создана. Обновление не выполнено, база данных не изменена.";
+inline constexpr const char *kRestoreFailedStatus =
+    " ВНИМАНИЕ: БАЗА ДАННЫХ ИЗ РЕЗЕРВНОЙ КОПИИ НЕ ВОССТАНОВЛЕНА.\r ОБРАТИТЕСЬ ЗА ПОМОЩЬЮ К "
+    "РАЗРАБОТЧИКАМ СИСТЕМЫ.";
 
 // Flags of the whole process (they outlive every context).
 struct ProcessFlags
@@ -114,6 +121,12 @@ struct BackupDescriptor
     std::string Server;
     std::string DatabasePath;
     std::string Password;
+    int Task = 0;
+    std::optional<int> TaskVersion; // the task's version when the backup was made
+    // Size and digest of the file as the backup wrote it (a file this
+    // machine can read), so that a file cut short or changed later is known.
+    std::optional<std::uintmax_t> FileSize;
+    std::uint64_t FileDigest = 0;
 };
 
 class UpdateEngine
@@ -193,7 +206,10 @@ public:
     int RunBatch();  // all updates of Task: 0 success, 1 failure
     bool CreateBackup();
     bool CreateFileCopy();
-    void RestoreFromBackup(); // errors reach the caller
+    // Restores into a new file beside the database, checks it and only then
+    // puts it in place; on any failure the database is left as it is and the
+    // error reaches the caller.
+    void RestoreFromBackup();
     void MailLog();
 
     // --- log ---
@@ -207,7 +223,14 @@ private:
     struct Connection;
 
     void OpenConnection();
-    void CloseConnection();
+    // Commits pending work first unless keepWork is false (then it is dropped).
+    void CloseConnection(bool keepWork = true);
+    // The safety copies a run makes before its first script; false when a
+    // backup was asked for and failed (the run must not go on).
+    bool SafetyCopies();
+    // False (with the reason logged) when the database does not report the
+    // end version of the update just run.
+    bool ReachedEndVersion(const TUpdateRecord &rec);
     void RunScript(const std::vector<std::string> &lines, const std::filesystem::path &file,
                    bool autoCommitDdl);
     void HandleParseError(const std::string &error, const std::string &sql, int line);

@@ -335,6 +335,43 @@ void UpdateEngine::RestoreUser(const TqvOperation &op)
 
 // --- running one update ---------------------------------------------------------------------
 
+bool UpdateEngine::SafetyCopies()
+{
+    const bool host = Flags().HostMode;
+    const bool backup = host ? Settings.CreateBackup : Settings.WizardCreateBackup;
+    if (backup)
+        BackupDone = CreateBackup();
+    if (host ? Settings.CreateFileCopy : Settings.WizardCreateFileCopy)
+        CreateFileCopy();
+    if (!backup || BackupDone)
+        return true;
+    // Without a good backup a failing script could not be undone.
+    LogBoth(kBackupFailedStop);
+    m_view->SetStatus(kBackupFailedStop, true);
+    return false;
+}
+
+bool UpdateEngine::ReachedEndVersion(const TUpdateRecord &rec)
+{
+    const int task = rec.Task > 0 ? rec.Task : Settings.Task;
+    std::string reached = "?";
+    try {
+        OpenConnection();
+        const int version = TaskVersion(task);
+        if (version == rec.EndVersion)
+            return true;
+        reached = std::to_string(version);
+    } catch (const std::exception &e) {
+        WriteLog(e.what());
+    }
+    const std::string line = "После обновления база данных сообщает версию " + reached +
+                             " вместо " + std::to_string(rec.EndVersion) + ".";
+    LogBoth(line);
+    if (Events.OnSectionError)
+        Events.OnSectionError(line);
+    return false;
+}
+
 int UpdateEngine::RunUpdate()
 {
     const bool host = Flags().HostMode;
@@ -353,10 +390,14 @@ int UpdateEngine::RunUpdate()
             m_view->SetNavigation(false, false);
         m_view->ShowPage(WizardPage::Finish);
         m_view->ProcessEvents();
-        if (host ? Settings.CreateBackup : Settings.WizardCreateBackup)
-            BackupDone = CreateBackup();
-        if (host ? Settings.CreateFileCopy : Settings.WizardCreateFileCopy)
-            CreateFileCopy();
+        if (!SafetyCopies()) {
+            Updating = false;
+            Busy = false;
+            m_view->SetBusy(false);
+            m_view->SetHourglass(false);
+            ChangeFolder(StartFolder);
+            return 1;
+        }
     }
 
     const TUpdateRecord *rec = CurrentUpdate();
@@ -435,8 +476,13 @@ int UpdateEngine::RunUpdate()
             } catch (...) {
                 Busy = false;
                 m_view->SetBusy(false);
-                if (ErrorCount == 0 && !Flags().ConnectionRestored)
+                if (ErrorCount == 0 && !Flags().ConnectionRestored) {
+                    // Switching back closes the connection, which would commit
+                    // what the failed section left pending.
+                    if (IsConnected() && m_conn->tr.isActive())
+                        m_conn->tr.rollback();
                     RestoreUser(op);
+                }
                 throw;
             }
             Busy = false;
@@ -512,6 +558,11 @@ int UpdateEngine::RunUpdate()
         }
     }
 
+    if (ok && ErrorCount < 1 && rec && !IsGlobal(*rec) && !ReachedEndVersion(*rec)) {
+        ok = false;
+        ErrorCount = 1;
+    }
+
     Updating = false;
     if (Settings.CloseConnection && IsConnected())
         CloseConnection();
@@ -576,12 +627,9 @@ int UpdateEngine::RunBatch()
             m_view->SetStatus(kRunFailedStatus, true);
             sequenceFailed = true;
             ok = false;
+        } else if (!SafetyCopies()) {
+            ok = false;
         } else {
-            if (host ? Settings.CreateBackup : Settings.WizardCreateBackup)
-                BackupDone = CreateBackup();
-            if (host ? Settings.CreateFileCopy : Settings.WizardCreateFileCopy)
-                CreateFileCopy();
-
             try {
                 for (size_t i = 0; i < Updates.size() && ok; ++i) {
                     bool cancel = false;

@@ -120,6 +120,57 @@ TEST_P(Services, FailuresRaiseErrors)
     EXPECT_FALSE(std::filesystem::exists(filePath("m.fdb")));
 }
 
+TEST_P(Services, FullDiskDuringBackupRaises)
+{
+    // Every write to /dev/full fails as on a full disk; the service reports it
+    // only in its output.
+    std::filesystem::create_symlink("/dev/full", filePath("full.fbk"));
+    EXPECT_THROW(fb::backupDatabase(service(), filePath("x.fdb"), filePath("full.fbk"), {}),
+                 fb::Error);
+}
+
+TEST_P(Services, BackupReportsItsSizeAndRestoreTakesItsOptions)
+{
+    fb::BackupOptions bo;
+    bo.nonTransportable = true;
+    const std::uint64_t written =
+        fb::backupDatabase(service(), filePath("x.fdb"), filePath("x.fbk"), {}, {}, bo);
+    EXPECT_EQ(written, std::filesystem::file_size(filePath("x.fbk")));
+
+    fb::RestoreOptions ro;
+    ro.pageSize = 4096;
+    ro.pageBuffers = 3000;
+    ro.useAllSpace = true;
+    fb::restoreDatabase(service(), filePath("x.fbk"), filePath("new.fdb"), ro, {});
+    fb::Database d;
+    d.attach(params("new.fdb"));
+    fb::Transaction t(d);
+    fb::Statement st(t, "SELECT MON$PAGE_SIZE, MON$PAGE_BUFFERS FROM MON$DATABASE");
+    st.execute();
+    ASSERT_TRUE(st.fetch());
+    EXPECT_EQ(st.int32(0), 4096);
+    EXPECT_EQ(st.int32(1), 3000);
+    st.close();
+    t.rollback();
+}
+
+TEST(ServiceOutput, ErrorLines)
+{
+    const std::pair<const char *, bool> cases[] = {
+        {"gbak:writing domains", false},
+        {"gbak:    restoring column ERROR_TEXT", false},
+        {"gbak:closing file, committing, and finishing. 1024 bytes written", false},
+        {"", false},
+        {"free disk space exhausted", true},
+        {"-Exiting before completion due to errors", true},
+        {"gbak: ERROR:unexpected end of file on backup file", true},
+        {"gbak:Exiting before completion due to errors", true},
+        {"gbak: WARNING:function UDF is not defined", true},
+    };
+    for (const auto &[line, error] : cases)
+        EXPECT_EQ(fb::isServiceErrorLine(line), error) << line;
+}
+
 TEST(SplitServerPath, HostsAndLocalPaths)
 {
     using P = std::pair<std::string, std::string>;

@@ -111,17 +111,53 @@ TEST_P(SessionOnDatabase, OlderVersionAsOperatorAsksForTheAdministrator)
     EXPECT_FALSE(dm->Connected());
 }
 
+// What an update hook did, and what the version check makes of it.
+struct UpdateOutcome
+{
+    const char *name;
+    int result;        // what the hook reports
+    int leftVersion;   // the version it leaves in the database
+    bool throws;       // the hook raises instead of reporting
+    const char *error; // the check's error, or nullptr when it returns
+    bool opens;
+};
+
 TEST_P(SessionOnDatabase, OlderVersionInSingleUserModeRunsTheUpdate)
 {
-    setVersion(params, 10);
-    for (int outcome : {1, 2}) {
+    const UpdateOutcome cases[] = {
+        {"updated", 1, 11, false, nullptr, true},
+        {"refused", 2, 10, false, nullptr, false},
+        {"reports success at 10", 1, 10, false,
+         "Версия исполняемого файла не соответствует версии БД", false},
+        {"raises", 2, 10, true, "2.Ошибка в процедуре обновления. Анализируйте лог файл. ", false},
+    };
+    for (const auto &c : cases) {
+        setVersion(params, 10);
         auto dm = connect(-2);
-        dm->UpdateHook = [&](lx::TDM &) { return outcome; };
-        EXPECT_EQ(dm->CheckDatabaseVersion(), outcome == 1);
-        if (outcome == 1)
+        dm->UpdateHook = [&](lx::TDM &s) {
+            // As the binding does: the update works while the session is closed,
+            // and the session reconnects afterwards.
+            s.Disconnect();
+            setVersion(params, c.leftVersion);
+            s.Connect(params.database);
+            s.Transact().start();
+            if (c.throws)
+                throw lx::Error(c.error);
+            return c.result;
+        };
+        try {
+            EXPECT_EQ(dm->CheckDatabaseVersion(), c.opens) << c.name;
+            EXPECT_EQ(c.error, nullptr) << c.name;
+        } catch (const lx::Error &e) {
+            ASSERT_NE(c.error, nullptr) << c.name << ": " << e.what();
+            EXPECT_EQ(std::string(e.what()), c.error) << c.name;
+        }
+        // The session stays connected only on a database it may open.
+        EXPECT_EQ(dm->Connected(), c.opens || !c.error) << c.name;
+        if (c.opens)
             EXPECT_EQ(dm->DbVersionText, " !!! Произведено обновление базы до версии 11");
         else
-            EXPECT_EQ(dm->DbVersionText, " версия базы 10");
+            EXPECT_EQ(dm->DbVersionText, " версия базы 10") << c.name;
     }
 }
 

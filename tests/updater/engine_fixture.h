@@ -3,6 +3,7 @@
 // engine in host mode that answers through RecordingMessages.
 
 #include "common/messages.h"
+#include "db_query.h"
 #include "encoding/encoding.h"
 #include "fbdb/fbdb.h"
 #include "temp_folder.h"
@@ -36,6 +37,14 @@ public:
     bool statusAlert = false;
     std::vector<std::pair<int, std::string>> checks;
 };
+
+// The statements of an EXECUTE section that set the version procedure.
+inline std::string VersionScript(int to)
+{
+    return "SET TERM ^ ;\nCREATE OR ALTER PROCEDURE LANERIX_GET_VER RETURNS (VER INTEGER) AS "
+           "BEGIN VER = " +
+           std::to_string(to) + "; SUSPEND; END^\nSET TERM ; ^\n";
+}
 
 class EngineFixture : public ::testing::Test
 {
@@ -93,18 +102,7 @@ protected:
         }
     }
 
-    std::string Scalar(const std::string &sql)
-    {
-        fb::Database d;
-        d.attach(Params());
-        fb::Transaction tr(d);
-        fb::Statement st(tr, sql);
-        st.execute();
-        std::string v = st.fetch() ? st.text(0) : std::string("<no row>");
-        st.close();
-        tr.commit();
-        return v;
-    }
+    std::string Scalar(const std::string &sql) { return QueryScalar(Params(), sql); }
 
     bool TableExists(const std::string &name)
     {
@@ -137,9 +135,7 @@ protected:
         Package("step_" + std::to_string(from) + "_" + std::to_string(to) + ".upd",
                 "[HEADER]\nTASK=1\nBEGINVERSION=" + std::to_string(from) + "\nENDVERSION=" +
                     std::to_string(to) + "\n[OPERATION]\nNAME=step " + std::to_string(from) +
-                    "\n[EXECUTE]\n" + execute + "\nSET TERM ^ ;\nCREATE OR ALTER PROCEDURE " +
-                    "LANERIX_GET_VER RETURNS (VER INTEGER) AS BEGIN VER = " + std::to_string(to) +
-                    "; SUSPEND; END^\nSET TERM ; ^\n" + more);
+                    "\n[EXECUTE]\n" + execute + "\n" + VersionScript(to) + more);
     }
 
     bool Connect() { return engine->Connect("", db.string(), "SYSDBA"); }

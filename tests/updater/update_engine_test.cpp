@@ -139,7 +139,8 @@ TEST_F(EngineTest, IgnoredErrorsAreLoggedAndTheUpdateSucceeds)
     SetVersion(10);
     Package("ign.upd", "[HEADER]\nTASK=1\nBEGINVERSION=10\nENDVERSION=11\n[OPERATION]\n"
                        "[EXECUTE IGNOREERRORS=ON]\nINSERT INTO NOPE VALUES (1);\n"
-                       "CREATE TABLE AFTER_ERROR (A INTEGER);\n");
+                       "CREATE TABLE AFTER_ERROR (A INTEGER);\n" +
+                           lx::test::VersionScript(11));
     ASSERT_TRUE(Connect());
     engine->BuildUpdateList(1, -1);
     ASSERT_TRUE(engine->PrepareUpdate(0, true));
@@ -159,7 +160,8 @@ TEST_F(EngineTest, NegativeValidationCodeSkipsTheOperation)
                         "RDB$DESCRIPTION = NULL WHERE 1 = 0;\n"
                         "[EXECUTE]\nCREATE TABLE SKIPPED (A INTEGER);\n"
                         "[SUCCESS]\nCREATE TABLE SKIPPED_TOO (A INTEGER);\n"
-                        "[OPERATION]\n[EXECUTE]\nCREATE TABLE RAN (A INTEGER);\n");
+                        "[OPERATION]\n[EXECUTE]\nCREATE TABLE RAN (A INTEGER);\n" +
+                            lx::test::VersionScript(11));
     ASSERT_TRUE(Connect());
     engine->BuildUpdateList(1, -1);
     ASSERT_TRUE(engine->PrepareUpdate(0, true));
@@ -195,7 +197,8 @@ TEST_F(EngineTest, MacrosAreReplacedInAnyLetterCase)
     SetVersion(10);
     Package("macro.upd", "[HEADER]\nTASK=1\nBEGINVERSION=10\nENDVERSION=11\n[OPERATION]\n"
                          "[EXECUTE]\nCREATE TABLE M (A VARCHAR(5), B VARCHAR(5));\n"
-                         "INSERT INTO M VALUES (%%AAA%%, %%aaa%%);\n");
+                         "INSERT INTO M VALUES (%%AAA%%, %%aaa%%);\n" +
+                             lx::test::VersionScript(11));
     engine->AddMacro("AAA", "5");
     EXPECT_EQ(engine->ApplyMacros("x %%Aaa%% y"), "x '5' y");
     ASSERT_TRUE(Connect());
@@ -262,7 +265,9 @@ TEST_F(EngineTest, PackageUserIsSwitchedAndRestored)
     Sql({"CREATE TABLE WHO (U VARCHAR(31))", "GRANT ALL ON WHO TO BUILDER"});
     Package("user.upd", "[HEADER]\nTASK=1\nBEGINVERSION=10\nENDVERSION=11\n[OPERATION]\n"
                         "[EXECUTE USERNAME=Builder]\nINSERT INTO WHO VALUES (CURRENT_USER);\n"
-                        "[SUCCESS]\nINSERT INTO WHO VALUES (CURRENT_USER);\n");
+                        "[SUCCESS]\nINSERT INTO WHO VALUES (CURRENT_USER);\n"
+                        "[OPERATION]\n[EXECUTE]\n" +
+                            lx::test::VersionScript(11));
     ASSERT_TRUE(Connect());
     engine->AddUserLogin("Builder", "secret");
     engine->BuildUpdateList(1, -1);
@@ -310,7 +315,9 @@ TEST_F(EngineTest, ZippedPackagesAreUnpackedIntoTheTemporaryFolder)
                               "[EXECUTE FILENAME=sql\\step.sql]\n");
     lx::test::MakeZip(
         dir / "Update/pack.zip",
-        {{"step.upd", package}, {"sql/step.sql", "CREATE TABLE FROM_ZIP (A INTEGER);"}}, "tremok");
+        {{"step.upd", package},
+         {"sql/step.sql", "CREATE TABLE FROM_ZIP (A INTEGER);\n" + lx::test::VersionScript(11)}},
+        "tremok");
     // The temporary folder is the start folder and the date; here it goes below the test's folder.
     EXPECT_EQ(engine->TempPackageFolder, fs::current_path() / "12.12.2026");
     engine->TempPackageFolder = dir / "12.12.2026";

@@ -7,6 +7,7 @@
 #include "dbadmin/update_binding.h"
 #include "encoding/encoding.h"
 #include "registry/registry.h"
+#include "db_query.h"
 #include "temp_folder.h"
 #include "tests/support/test_support.h"
 
@@ -19,6 +20,7 @@
 using namespace lx;
 using ::testing::Contains;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace fs = std::filesystem;
 
@@ -111,6 +113,57 @@ TEST_F(BindingTest, FailedBatchLeavesVersion10AndTheSessionConnected)
     EXPECT_TRUE(dm->Connected());
     EXPECT_TRUE(dm->Transact().isActive());
     EXPECT_EQ(Version(*dm), "10");
+}
+
+// What the program's database holds, read over a connection of the test's own.
+std::string Query(const fs::path &database, const std::string &sql)
+{
+    fb::ConnectParams p;
+    p.database = database.string();
+    p.password = AdminPassword();
+    return test::QueryScalar(p, sql);
+}
+
+TEST_F(BindingTest, PackageFailingAfterAlterAndDeleteIsUndoneAndTheProgramDoesNotOpen)
+{
+    InstallLibrary(program);
+    const fs::path database = program / "DataBase/BDLPU.FDB";
+    const std::string rows = "SELECT COUNT(*) || ':' || LIST(ID || '=' || CODE || '=' || NAME, ';') "
+                             "FROM (SELECT * FROM KL_CAUSE_DISABILITY ORDER BY ID)";
+    const std::string columns = "SELECT COUNT(*) FROM RDB$RELATION_FIELDS "
+                                "WHERE RDB$RELATION_NAME = 'KL_CAUSE_DISABILITY'";
+    const std::string rowsBefore = Query(database, rows);
+    const std::string columnsBefore = Query(database, columns);
+    ASSERT_NE(rowsBefore.rfind("0:", 0), 0u) << "the classifier has rows to lose";
+    test::WriteCp1251(program / "Update/lanerix_10_11.upd",
+                      "[HEADER]\nTASK=1\nBEGINVERSION=10\nENDVERSION=11\n[OPERATION]\n"
+                      "[EXECUTE]\nALTER TABLE KL_CAUSE_DISABILITY ADD NEWCOL INTEGER;\n"
+                      "DELETE FROM KL_CAUSE_DISABILITY;\n"
+                      "INSERT INTO NO_SUCH_TABLE VALUES (1);\n");
+
+    auto dm = StartSession();
+    EXPECT_FALSE(dm->Connected());
+    EXPECT_THAT(messages.texts(), Contains(UpdateRestoredText(program / "lanerix_log.txt")))
+        << enc::cp1251ToUtf8(test::ReadFile(program / "lanerix_log.txt"));
+    dm.reset();
+    EXPECT_EQ(Query(database, "SELECT VER FROM LANERIX_GET_VER"), "10");
+    EXPECT_EQ(Query(database, rows), rowsBefore);
+    EXPECT_EQ(Query(database, columns), columnsBefore);
+}
+
+TEST_F(BindingTest, FailedBackupRunsNoStepAndSaysSo)
+{
+    InstallLibrary(program);
+    // Where the backup folder should be there is a file: no backup can be written.
+    test::WriteCp1251(program / "BACKUP", "not a folder");
+    ASSERT_TRUE(fs::is_regular_file(program / "BACKUP"));
+    auto dm = StartSession();
+    EXPECT_FALSE(dm->Connected());
+    EXPECT_THAT(messages.texts(), Contains(std::string(kUpdateBackupFailedText)));
+    dm.reset();
+    EXPECT_EQ(Query(program / "DataBase/BDLPU.FDB", "SELECT VER FROM LANERIX_GET_VER"), "10");
+    const std::string log = enc::cp1251ToUtf8(test::ReadFile(program / "lanerix_log.txt"));
+    EXPECT_THAT(log, Not(HasSubstr("Выполнение секции EXECUTE")));
 }
 
 TEST_F(BindingTest, OperatorOnVersion10IsToldToAskTheAdministrator)
