@@ -151,7 +151,7 @@ protected:
     {
         const std::string package = lx::enc::utf8ToCp1251(
             "[HEADER]\nTASK=1\nBEGINVERSION=10\nENDVERSION=11\n[OPERATION]\n[EXECUTE]\n"
-            "CREATE TABLE " + table + " (A INTEGER);\n");
+            "CREATE TABLE " + table + " (A INTEGER);\n" + lx::test::VersionScript(11));
         MakeZip(dir / "Update/pack.zip", {{"step.upd", package}}, "tremok");
     }
 };
