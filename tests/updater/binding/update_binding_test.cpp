@@ -74,9 +74,13 @@ protected:
     RecordingMessages messages;
 };
 
+// The library asks once per database to create its system tables.
+const MsgResult kCreateSystemTables = MsgResult::Yes;
+
 TEST_F(BindingTest, SingleUserStartUpgradesVersion10To11)
 {
     InstallLibrary(program);
+    messages.answers = {kCreateSystemTables};
     auto dm = StartSession();
     ASSERT_TRUE(dm->Connected()) << testing::PrintToString(messages.texts());
     EXPECT_EQ(dm->DbVersionText, " !!! Произведено обновление базы до версии 11");
@@ -98,6 +102,7 @@ TEST_F(BindingTest, FailedBatchLeavesVersion10AndTheSessionConnected)
     test::WriteCp1251(program / "Update/lanerix_10_11.upd",
                       "[HEADER]\nTASK=1\nBEGINVERSION=10\nENDVERSION=11\n[OPERATION]\n"
                       "[EXECUTE]\nINSERT INTO NO_SUCH_TABLE VALUES (1);\n");
+    messages.answers = {kCreateSystemTables};
     auto dm = StartSession();
     EXPECT_FALSE(dm->Connected()); // the version check failed: the session disconnects
     const std::string log = enc::cp1251ToUtf8(test::ReadFile(program / "lanerix_log.txt"));
@@ -189,8 +194,31 @@ INSTANTIATE_TEST_SUITE_P(
     Binding, SecondAttachmentTest,
     ::testing::Values(AttachmentCase{"FirstAnswerNo", {MsgResult::No}, 1, 2},
                       AttachmentCase{"SecondAnswerNo", {MsgResult::Yes, MsgResult::No}, 2, 2},
-                      AttachmentCase{"BothYes", {MsgResult::Yes, MsgResult::Yes}, 2, 1}),
+                      AttachmentCase{"BothYes",
+                                     {MsgResult::Yes, MsgResult::Yes, kCreateSystemTables}, 2,
+                                     1}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(BindingTest, ALoneConnectionIsTheOnlyOne)
+{
+    // The engine's own attachments (cache writer, garbage collector) do not
+    // count: nothing is asked and nothing is refused.
+    std::vector<std::string> servers = {""};
+    if (!test::testServer().empty())
+        servers.push_back(test::testServer());
+    for (const std::string &server : servers) {
+        TDM::Options o;
+        o.programFolder = program;
+        o.messages = &messages;
+        o.runStartup = false;
+        TDM dm(std::move(o));
+        const std::string file = (program / "DataBase/BDLPU.FDB").string();
+        dm.Connect(server.empty() ? file : server + ":" + file);
+        dm.Transact().start();
+        EXPECT_TRUE(CheckActiveConnections(dm)) << (server.empty() ? "embedded" : server);
+        EXPECT_TRUE(messages.shown.empty()) << testing::PrintToString(messages.texts());
+    }
+}
 
 TEST_F(BindingTest, LibraryOfVersion8IsRefused)
 {
