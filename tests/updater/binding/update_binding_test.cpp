@@ -58,6 +58,21 @@ protected:
         return std::make_unique<TDM>(std::move(o));
     }
 
+    // A session without its start-up, connected to the program's database
+    // (through server when one is named) with its transaction started.
+    std::unique_ptr<TDM> ConnectedSession(const std::string &server = "")
+    {
+        TDM::Options o;
+        o.programFolder = program;
+        o.messages = &messages;
+        o.runStartup = false;
+        auto dm = std::make_unique<TDM>(std::move(o));
+        const std::string file = (program / "DataBase/BDLPU.FDB").string();
+        dm->Connect(server.empty() ? file : server + ":" + file);
+        dm->Transact().start();
+        return dm;
+    }
+
     std::string Version(TDM &dm)
     {
         TReadQuery q(dm, "select VER from LANERIX_GET_VER");
@@ -156,14 +171,9 @@ class SecondAttachmentTest : public BindingTest,
 TEST_P(SecondAttachmentTest, AsksTwoQuestions)
 {
     InstallLibrary(program);
-    TDM::Options o;
-    o.programFolder = program;
-    o.messages = &messages;
-    o.runStartup = false;
-    TDM dm(std::move(o));
+    const auto session = ConnectedSession();
+    TDM &dm = *session;
     const std::string db = (program / "DataBase/BDLPU.FDB").string();
-    dm.Connect(db);
-    dm.Transact().start();
     dm.DbVersion = 10;
     auto other = std::make_unique<fb::Database>();
     other->attach(dm.ConnectionParams(db));
@@ -207,15 +217,8 @@ TEST_F(BindingTest, ALoneConnectionIsTheOnlyOne)
     if (!test::testServer().empty())
         servers.push_back(test::testServer());
     for (const std::string &server : servers) {
-        TDM::Options o;
-        o.programFolder = program;
-        o.messages = &messages;
-        o.runStartup = false;
-        TDM dm(std::move(o));
-        const std::string file = (program / "DataBase/BDLPU.FDB").string();
-        dm.Connect(server.empty() ? file : server + ":" + file);
-        dm.Transact().start();
-        EXPECT_TRUE(CheckActiveConnections(dm)) << (server.empty() ? "embedded" : server);
+        const auto dm = ConnectedSession(server);
+        EXPECT_TRUE(CheckActiveConnections(*dm)) << (server.empty() ? "embedded" : server);
         EXPECT_TRUE(messages.shown.empty()) << testing::PrintToString(messages.texts());
     }
 }
