@@ -36,7 +36,7 @@ int lxcli_barcode(const std::vector<std::string> &args)
     if (idText.empty() || ec != std::errc() || end != idText.data() + idText.size())
         return lx::cli::fail(kUsage);
 
-    lx::RecordingMessages messages;
+    lx::RecordingMessages messages(lx::RecordingMessages::Mode::Lenient);
     lx::TDM::Options options;
     options.messages = &messages;
     options.runStartup = false;

@@ -87,7 +87,7 @@ int lxcli_rules(const std::vector<std::string> &args)
                     const bool stated = !record->isNull(lx::Col::PREGN12W_FLAG);
                     const std::int64_t flag = record->integer(lx::Col::PREGN12W_FLAG);
                     const lx::PregnancyBoxes boxes{stated && flag == 1, stated && flag == 0};
-                    lx::RecordingMessages warnings;
+                    lx::RecordingMessages warnings(lx::RecordingMessages::Mode::Lenient);
                     findings = lx::CollectCertificateErrors(*record, boxes, true, context, warnings);
                     for (const std::string &w : warnings.texts())
                         std::cerr << text << '\t' << w << '\n';

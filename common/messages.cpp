@@ -1,6 +1,53 @@
 #include "common/messages.h"
 
+#include <mutex>
+
 namespace lx {
+
+namespace {
+
+std::mutex g_handlerMutex;
+
+// A function-local static: the handler may be set from another file's static
+// initialisation, before this file's globals would be.
+UnexpectedMessageHandler &handlerSlot()
+{
+    static UnexpectedMessageHandler handler;
+    return handler;
+}
+
+void reportUnexpected(RecordingMessages &m, const std::string &what)
+{
+    m.unexpected.push_back(what);
+    UnexpectedMessageHandler handler;
+    {
+        std::lock_guard lock(g_handlerMutex);
+        handler = handlerSlot();
+    }
+    if (!handler)
+        throw UnexpectedMessage(what);
+    handler(what);
+}
+
+} // namespace
+
+UnexpectedMessageHandler setUnexpectedMessageHandler(UnexpectedMessageHandler handler)
+{
+    std::lock_guard lock(g_handlerMutex);
+    std::swap(handlerSlot(), handler);
+    return handler;
+}
+
+RecordingMessages::~RecordingMessages()
+{
+    if (mode != Mode::Strict || (answers.empty() && secrets.empty()))
+        return;
+    std::lock_guard lock(g_handlerMutex);
+    // No exception from a destructor: without a handler this goes unreported.
+    if (handlerSlot())
+        handlerSlot()(std::to_string(answers.size()) + " scripted answer(s) and " +
+                  std::to_string(secrets.size()) + " secret(s) never asked for");
+}
 
 MsgResult RecordingMessages::show(const std::string &text, const std::string &caption,
                                   MsgIcon icon, MsgButtons buttons)
@@ -10,6 +57,10 @@ MsgResult RecordingMessages::show(const std::string &text, const std::string &ca
         MsgResult r = answers.front();
         answers.pop_front();
         return r;
+    }
+    if (mode == Mode::Strict && buttons != MsgButtons::Ok) {
+        reportUnexpected(*this, "unscripted question \"" + text + "\" (" + caption + ")");
+        return buttons == MsgButtons::YesNo ? MsgResult::No : MsgResult::Cancel;
     }
     switch (buttons) {
     case MsgButtons::YesNo:
@@ -24,8 +75,11 @@ std::optional<std::string> RecordingMessages::askSecret(const std::string &promp
                                                         const std::string &)
 {
     prompts.push_back(prompt);
-    if (secrets.empty())
+    if (secrets.empty()) {
+        if (mode == Mode::Strict)
+            reportUnexpected(*this, "unscripted passphrase prompt \"" + prompt + "\"");
         return std::nullopt;
+    }
     auto s = secrets.front();
     secrets.pop_front();
     return s;

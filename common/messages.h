@@ -4,7 +4,9 @@
 // implement it with scripted answers (RecordingMessages).
 
 #include <deque>
+#include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,12 +30,30 @@ public:
                                                  const std::string &caption) = 0;
 };
 
-// Remembers every message and answers questions from a queue; an empty queue
-// answers Yes to Yes/No questions, Ok otherwise. Used by tests and by the
-// command-line tool, which has nobody to ask.
+// Remembers every message and answers questions from a queue.
+//
+// Strict (the default, for tests): a box that offers a choice (anything but a
+// lone Ok) with no scripted answer, or a passphrase prompt with no scripted
+// secret, is a fault of the code under test: it is reported through the
+// handler set with setUnexpectedMessageHandler (tests fail there with the
+// text) and answered No / Cancel; without a handler it throws
+// UnexpectedMessage. Lenient (the command-line tool, which has nobody to ask):
+// an empty queue answers Yes to Yes/No questions, Ok otherwise, and a prompt
+// is cancelled.
 class RecordingMessages : public IMessages
 {
 public:
+    enum class Mode { Strict, Lenient };
+
+    explicit RecordingMessages(Mode mode = Mode::Strict)
+        : mode(mode)
+    {}
+    // A strict stub whose scripted answers were not all asked for reports
+    // that too: the question the test expected never came.
+    ~RecordingMessages() override;
+    RecordingMessages(const RecordingMessages &) = delete;
+    RecordingMessages &operator=(const RecordingMessages &) = delete;
+
     struct Shown
     {
         std::string text;
@@ -51,9 +71,23 @@ public:
     std::deque<MsgResult> answers;
     std::deque<std::optional<std::string>> secrets;
     std::vector<std::string> prompts;
+    Mode mode;
+    // What a strict stub was asked without a script, in order.
+    std::vector<std::string> unexpected;
 
     // Texts of all messages shown so far, in order.
     std::vector<std::string> texts() const;
 };
+
+// Thrown by a strict RecordingMessages when no handler is set.
+struct UnexpectedMessage : std::logic_error
+{
+    using std::logic_error::logic_error;
+};
+
+// Where strict stubs report what nobody scripted (the tests fail the running
+// test there). Returns the previous handler.
+using UnexpectedMessageHandler = std::function<void(const std::string &what)>;
+UnexpectedMessageHandler setUnexpectedMessageHandler(UnexpectedMessageHandler handler);
 
 } // namespace lx

@@ -67,7 +67,10 @@ bool CheckActiveConnections(TDM &dm)
     {
         if (!dm.Transact().isActive())
             dm.Transact().start();
-        fb::Statement q(dm.Transact(), "SELECT COUNT(MON$ATTACHMENT_ID) FROM MON$ATTACHMENTS");
+        // The engine lists its own helpers (cache writer, garbage collector)
+        // as attachments too; only user connections count.
+        fb::Statement q(dm.Transact(), "SELECT COUNT(MON$ATTACHMENT_ID) FROM MON$ATTACHMENTS "
+                                       "WHERE MON$SYSTEM_FLAG = 0");
         try {
             q.execute();
             if (q.fetch())

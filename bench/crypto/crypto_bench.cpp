@@ -80,7 +80,7 @@ int g_lanerixRuns = 0, g_opensslRuns = 0;
 void BM_Lanerix(benchmark::State &state)
 {
     World &w = world();
-    RecordingMessages messages;
+    RecordingMessages messages(RecordingMessages::Mode::Lenient);
     std::string last;
     gateway::TCryptoOperations ops(messages, [&](const std::string &t) { last = t; });
     const gateway::SignEncryptRequest req{(w.dir / "register.xml").string(),

@@ -104,7 +104,7 @@ void BM_EditorFirstScreen(benchmark::State &state)
     fb::Database db;
     db.attach(t.params);
     NoHost host;
-    lx::RecordingMessages messages;
+    lx::RecordingMessages messages(lx::RecordingMessages::Mode::Lenient);
     std::size_t chars = 0;
     for (auto _ : state) {
         fb::Transaction tr(db);

@@ -2,11 +2,11 @@
 #include "certificates/barcode_text.h"
 #include "certificates/certificate_repository.h"
 #include "encoding/encoding.h"
+#include "tests/support/command.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -14,26 +14,6 @@ using lx::Col;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Outcome
-{
-    int rc = -1;
-    std::string out;
-};
-
-Outcome run(const std::string &cmd)
-{
-    Outcome r;
-    if (FILE *p = ::popen((cmd + " 2>/dev/null").c_str(), "r")) {
-        char buf[4096];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-            r.out.append(buf, n);
-        const int st = ::pclose(p);
-        r.rc = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    }
-    return r;
-}
 
 class BarcodeCli : public ::testing::Test
 {
@@ -58,9 +38,11 @@ protected:
         db.detach();
     }
 
-    std::string cli(const std::string &args) const
+    std::vector<std::string> cli(std::vector<std::string> args) const
     {
-        return std::string(LANERIX_CLI) + " --home '" + dir.path().string() + "' barcode " + args;
+        std::vector<std::string> argv = {LANERIX_CLI, "--home", dir.path().string(), "barcode"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return argv;
     }
 
     lx::test::PrivateRegistry registry;
@@ -74,10 +56,10 @@ TEST_F(BarcodeCli, PrintsTheTextAndWritesASymbolThatReadsBack)
 {
     const std::string id = record.text(Col::ID);
     const fs::path png = dir / "form.png";
-    const Outcome r = run(cli(id + " --png '" + png.string() + "'"));
-    ASSERT_EQ(r.rc, 0);
+    const auto r = lx::test::runCommand(cli({id, "--png", png.string()}));
+    ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, lx::BarcodeText(record) + "\n");
-    const Outcome reader = run("/usr/bin/dmtxread -N1 '" + png.string() + "'");
+    const auto reader = lx::test::runCommand({"/usr/bin/dmtxread", "-N1", png.string()});
     ASSERT_FALSE(reader.out.empty());
     EXPECT_EQ(lx::enc::cp1251ToUtf8(reader.out.substr(1)), lx::BarcodeText(record));
 }
@@ -85,11 +67,14 @@ TEST_F(BarcodeCli, PrintsTheTextAndWritesASymbolThatReadsBack)
 TEST_F(BarcodeCli, RefusesUnknownIdsAndBadArguments)
 {
     const std::string missing = std::to_string(record.integer(Col::ID) + 1000);
-    for (const std::string &args : {missing, std::string(""), std::string("abc"),
-                                    std::string("12x"), std::string("1 --png"),
-                                    std::string("1 2")}) {
-        const Outcome r = run(cli(args));
-        EXPECT_NE(r.rc, 0) << "args: " << args;
-        EXPECT_EQ(r.out, "") << "args: " << args;
+    const std::vector<std::vector<std::string>> cases = {
+        {missing}, {}, {"abc"}, {"12x"}, {"1", "--png"}, {"1", "2"}};
+    for (const auto &args : cases) {
+        const auto r = lx::test::runCommand(cli(args));
+        const std::string shown = testing::PrintToString(args);
+        EXPECT_EQ(r.signal, 0) << shown;
+        EXPECT_GT(r.status, 0) << shown;
+        EXPECT_EQ(r.out, "") << shown;
+        EXPECT_NE(r.err, "") << shown << ": the refusal is explained";
     }
 }

@@ -3,11 +3,12 @@
 #include "certificates/barcode_text.h"
 #include "common/errors.h"
 #include "encoding/encoding.h"
+#include "tests/support/command.h"
 #include "tests/support/test_support.h"
+#include "tests/support/dates.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -22,16 +23,7 @@ const char *kReader = "/usr/bin/dmtxread";
 // Runs the reader on an image; returns its raw output (the decoded bytes).
 std::string readSymbol(const fs::path &image)
 {
-    const std::string cmd = std::string(kReader) + " -N1 '" + image.string() + "' 2>/dev/null";
-    std::string out;
-    if (FILE *p = ::popen(cmd.c_str(), "r")) {
-        char buf[4096];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-            out.append(buf, n);
-        ::pclose(p);
-    }
-    return out;
+    return lx::test::runCommand({kReader, "-N1", image.string()}).out;
 }
 
 // The reader reports the extended channel as its number in one byte ahead of
@@ -60,10 +52,7 @@ void writePgm(const lx::BarcodeMatrix &m, const fs::path &file, int scale)
         }
 }
 
-fb::Date D(int y, unsigned m, unsigned d)
-{
-    return fb::Date{std::chrono::year{y}, std::chrono::month{m}, std::chrono::day{d}};
-}
+using lx::test::D;
 
 lx::CertificateRecord cyrillicRecord()
 {

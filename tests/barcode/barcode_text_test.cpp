@@ -1,19 +1,17 @@
 // The barcode text: prefix, 69 columns in their fixed order, closing mark.
 #include "certificates/barcode_text.h"
+#include "tests/support/dates.h"
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <algorithm>
 #include <sstream>
 
 using lx::Col;
 
 namespace {
 
-fb::Date D(int y, unsigned m, unsigned d)
-{
-    return fb::Date{std::chrono::year{y}, std::chrono::month{m}, std::chrono::day{d}};
-}
+using lx::test::D;
 
 // Splits on "!" keeping empty pieces.
 std::vector<std::string> splitBang(const std::string &text)
@@ -48,25 +46,84 @@ TEST(BarcodeText, EmptyRecordIsPrefixAndSeventyMarks)
     EXPECT_EQ(lx::BarcodeText(lx::CertificateRecord{}), "!!8!!!05" + std::string(70, '!'));
 }
 
-TEST(BarcodeText, ColumnsAreSixtyNineDistinctOnesInTheFormOrder)
+// The form's field order, written out from the form itself rather than taken
+// from the code's own list, so that two swapped columns show.
+const std::vector<std::string> kFormOrder = {
+    "EMPLOYER", "EMPL_FLAG", "LN_CODE", "PREV_LN_CODE", "PRIMARY_FLAG", "DUPLICATE_FLAG",
+    "LN_DATE", "LPU_NAME", "LPU_ADDRESS", "LPU_OGRN",
+    "SURNAME", "NAME", "PATRONIMIC", "BIRTHDAY", "GENDER",
+    "REASON1", "REASON2", "REASON3", "PARENT_CODE", "DATE1", "DATE2", "VOUCHER_NO",
+    "VOUCHER_OGRN",
+    "SERV1_AGE", "SERV1_MM", "SERV1_RELATION_CODE", "SERV1_FIO", "SERV2_AGE", "SERV2_MM",
+    "SERV2_RELATION_CODE", "SERV2_FIO",
+    "PREGN12W_FLAG", "BOZ_FLAG",
+    "HOSPITAL_DT1", "HOSPITAL_DT2", "HOSPITAL_BREACH_CODE", "HOSPITAL_BREACH_DT",
+    "MSE_DT1", "MSE_DT2", "MSE_DT3", "MSE_INVALID_GROUP", "MSE_RESULT",
+    "TREAT1_DT1", "TREAT1_DT2", "TREAT1_DOCTOR_ROLE", "TREAT1_DOCTOR", "TREAT1_DOC_ID",
+    "TREAT1_DOCTOR2_ROLE", "TREAT1_CHAIRMAN_VK", "TREAT1_DOC2_ID",
+    "TREAT2_DT1", "TREAT2_DT2", "TREAT2_DOCTOR_ROLE", "TREAT2_DOCTOR", "TREAT2_DOC_ID",
+    "TREAT2_DOCTOR2_ROLE", "TREAT2_CHAIRMAN_VK", "TREAT2_DOC2_ID",
+    "TREAT3_DT1", "TREAT3_DT2", "TREAT3_DOCTOR_ROLE", "TREAT3_DOCTOR", "TREAT3_DOC_ID",
+    "TREAT3_DOCTOR2_ROLE", "TREAT3_CHAIRMAN_VK", "TREAT3_DOC2_ID",
+    "OTHER_STATE_DT", "RETURN_DATE_LPU", "NEXT_LN_CODE",
+};
+
+Col columnNamed(const std::string &name)
 {
-    const auto &cols = lx::BarcodeColumns();
-    std::set<Col> seen(cols.begin(), cols.end());
-    EXPECT_EQ(seen.size(), cols.size());
-    // Columns the form does not carry never appear.
-    for (Col c : {Col::ID, Col::SNILS, Col::BATCHNO, Col::NO_HISTILL, Col::IS_CLOSED,
-                  Col::SERV1_DAYS, Col::MSE_INVALID_DAYS, Col::LPU_ADDRESS_KLADR})
-        EXPECT_EQ(seen.count(c), 0u) << lx::ColumnOf(c).name;
-    // Landmarks of the order: first, the patient block, the release lines, last.
-    EXPECT_EQ(cols.front(), Col::EMPLOYER);
-    EXPECT_EQ(cols[2], Col::LN_CODE);
-    EXPECT_EQ(cols[10], Col::SURNAME);
-    EXPECT_EQ(cols[14], Col::GENDER);
-    EXPECT_EQ(cols[31], Col::PREGN12W_FLAG);
-    EXPECT_EQ(cols[42], Col::TREAT1_DT1);
-    EXPECT_EQ(cols[50], Col::TREAT2_DT1);
-    EXPECT_EQ(cols[58], Col::TREAT3_DT1);
-    EXPECT_EQ(cols.back(), Col::NEXT_LN_CODE);
+    for (std::size_t i = 0; i < lx::kCertificateColumnCount; ++i)
+        if (lx::CertificateColumns()[i].name == name)
+            return static_cast<Col>(i);
+    ADD_FAILURE() << "no column " << name;
+    return Col::ID;
+}
+
+// Where the form puts a column: its index in kFormOrder, or -1.
+std::ptrdiff_t formPosition(Col c)
+{
+    const auto it = std::find(kFormOrder.begin(), kFormOrder.end(), lx::ColumnOf(c).name);
+    return it == kFormOrder.end() ? -1 : it - kFormOrder.begin();
+}
+
+TEST(BarcodeText, ColumnsAreTheFormsSixtyNineInItsOrder)
+{
+    ASSERT_EQ(kFormOrder.size(), 69u);
+    std::vector<std::string> names;
+    for (Col c : lx::BarcodeColumns())
+        names.push_back(lx::ColumnOf(c).name);
+    EXPECT_EQ(names, kFormOrder);
+}
+
+TEST(BarcodeText, EveryColumnIsWrittenInItsFormPosition)
+{
+    // Each text column gets a value naming it; the text must list them in the
+    // form's order whatever the code's own list says.
+    lx::CertificateRecord r;
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < kFormOrder.size(); ++i) {
+        const Col c = columnNamed(kFormOrder[i]);
+        switch (lx::ColumnOf(c).kind) {
+        case lx::ColumnKind::Date:
+            r.setDate(c, D(2000 + static_cast<int>(i), 1, 1));
+            expected.push_back(std::to_string(2000 + i) + "-01-01");
+            break;
+        case lx::ColumnKind::Text:
+            r.setText(c, kFormOrder[i]);
+            expected.push_back(kFormOrder[i]);
+            break;
+        case lx::ColumnKind::Flag:
+            r.setInt(c, static_cast<std::int64_t>(i % 2));
+            expected.push_back(std::to_string(i % 2));
+            break;
+        default:
+            r.setInt(c, static_cast<std::int64_t>(100 + i));
+            expected.push_back(std::to_string(100 + i));
+            break;
+        }
+    }
+    const auto parts = splitBang(lx::BarcodeText(r));
+    ASSERT_EQ(parts.size(), 6u + 69u + 1u);
+    for (std::size_t i = 0; i < kFormOrder.size(); ++i)
+        EXPECT_EQ(parts[6 + i], expected[i]) << "position " << i << ": " << kFormOrder[i];
 }
 
 TEST(BarcodeText, EachColumnLandsInItsPositionWithItsForm)
@@ -92,14 +149,13 @@ TEST(BarcodeText, EachColumnLandsInItsPositionWithItsForm)
         {Col::RETURN_DATE_LPU, fb::Timestamp{D(2021, 3, 11), 10, 5, 0, 0}, "2021-03-11"},
         {Col::NEXT_LN_CODE, std::string("б/н"), "б/н"},
     };
-    const auto &cols = lx::BarcodeColumns();
     for (const Case &c : cases) {
         lx::CertificateRecord r;
         r.set(c.column, c.value);
         const auto parts = splitBang(lx::BarcodeText(r));
         // "", "", "8", "", "", "05", then one part per column, then "" after the closing mark.
         ASSERT_EQ(parts.size(), 6u + 69u + 1u) << lx::ColumnOf(c.column).name;
-        const auto pos = std::find(cols.begin(), cols.end(), c.column) - cols.begin();
+        const auto pos = formPosition(c.column);
         for (std::size_t i = 0; i < 69; ++i) {
             const std::string &got = parts[6 + i];
             if (static_cast<std::ptrdiff_t>(i) == pos)

@@ -3,22 +3,19 @@
 #include "certificates/certificate_repository.h"
 #include "repository_fixture.h"
 #include "test_support.h"
+#include "tests/support/command.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <sys/wait.h>
+#include <sstream>
 
 namespace {
 
 using lx::Col;
 using lxtest::D;
 
-struct CliResult
-{
-    int status = -1;
-    std::string out;
-};
+using CliResult = lx::test::CommandResult;
 
 class CliRules : public testing::Test
 {
@@ -66,19 +63,11 @@ protected:
 
     CliResult run(const std::string &args)
     {
-        const std::string cmd =
-            std::string(LX_CLI_PATH) + " --home '" + home.path().string() + "' rules " + args;
-        CliResult r;
-        FILE *p = popen(cmd.c_str(), "r");
-        if (!p)
-            return r;
-        char buf[4096];
-        std::size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-            r.out.append(buf, n);
-        const int status = pclose(p);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return r;
+        std::vector<std::string> argv = {LX_CLI_PATH, "--home", home.path().string(), "rules"};
+        std::istringstream words(args);
+        for (std::string w; words >> w;)
+            argv.push_back(w);
+        return lx::test::runCommand(argv);
     }
 
     lx::test::PrivateRegistry registry;
@@ -125,6 +114,9 @@ TEST_F(CliRules, MissingDatabaseIsReported)
     const CliResult r = run("1");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
+    // The error names the database it could not open.
+    EXPECT_THAT(r.err, testing::StartsWith("lanerix-cli: "));
+    EXPECT_THAT(r.err, testing::HasSubstr((home / "DataBase" / "BDLPU.FDB").string() + ": "));
 }
 
 } // namespace

@@ -114,16 +114,54 @@ TEST(SaveChecks, PregnancyBoxesMapToTheFlag)
 
 TEST(SaveChecks, OutsideEditingOnlyTheRequiredFieldsAndAdviceRun)
 {
-    lx::CertificateRecord r = lxtest::SoundCertificate();
-    r.setInt(Col::IS_CLOSED, 0);
-    r.setText(Col::SNILS, "11223344596");
-    r.setInt(Col::PREGN12W_FLAG, 1);
-    r.setInt(Col::AGE_TO_REP, 3);
-    lx::SaveCheckInput in{r, 1, {}, 1, /*editing*/ false};
-    const Outcome out = runBeforeRules(in, false);
-    EXPECT_FALSE(out.raised);
-    EXPECT_EQ(r.integer(Col::PREGN12W_FLAG), 1);
-    EXPECT_EQ(r.integer(Col::AGE_TO_REP), 3);
+    // Each case once while editing and once outside it (a save of a record in
+    // browse state, as the window's close and the exchange commands do).
+    struct Case
+    {
+        const char *name;
+        std::function<void(lx::CertificateRecord &, lx::SaveCheckInput &)> set;
+        std::optional<std::string> raisedEditing, raisedBrowsing;
+        bool changedEditing; // the record is changed by the checks while editing
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"nothing to do", [](auto &, auto &) {}, std::nullopt, std::nullopt, false, {}},
+        {"reopening a closed one",
+         [](auto &r, auto &in) {
+             r.setInt(Col::IS_CLOSED, 0);
+             in.storedIsClosed = 1;
+             in.userRole = 1;
+         },
+         kClosed, std::nullopt, false, {}},
+        {"bad SNILS", [](auto &r, auto &) { r.setText(Col::SNILS, "11223344596"); },
+         "Не коррекнтый СНИЛС", std::nullopt, false, {}},
+        {"pregnancy boxes",
+         [](auto &r, auto &in) {
+             r.setInt(Col::PREGN12W_FLAG, 5);
+             in.boxes = {true, false};
+         },
+         std::nullopt, std::nullopt, true, {}},
+        {"age to report", [](auto &r, auto &) { r.setInt(Col::AGE_TO_REP, 3); }, std::nullopt,
+         std::nullopt, true, {}},
+        {"required field", [](auto &r, auto &) { r.setNull(Col::SURNAME); }, kRequired,
+         kRequired, false, {}},
+        {"SNILS advice", [](auto &r, auto &) { r.setNull(Col::SNILS); }, std::nullopt,
+         std::nullopt, false, {kSnilsAdvice}},
+    };
+    for (const Case &c : cases) {
+        for (bool editing : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (editing ? ", editing" : ", browsing"));
+            lx::CertificateRecord r = lxtest::SoundCertificate();
+            r.setInt(Col::AGE_TO_REP, 41); // as the editor computes it from the dates
+            lx::SaveCheckInput in{r, 1, {}, -2, editing};
+            c.set(r, in);
+            const lx::CertificateRecord before = r;
+            const Outcome out = runBeforeRules(in, false);
+            EXPECT_EQ(out.raised, editing ? c.raisedEditing : c.raisedBrowsing);
+            EXPECT_EQ(r != before, editing && c.changedEditing);
+            EXPECT_EQ(out.shown, c.shown);
+        }
+    }
 }
 
 TEST(SaveChecks, EditingRecomputesAgeToRep)

@@ -4,16 +4,14 @@
 
 #include "certificates/certificate_record.h"
 #include "certificates/certificate_rules.h"
+#include "tests/support/dates.h"
 
 #include <string>
 #include <vector>
 
 namespace lxtest {
 
-inline fb::Date D(int y, unsigned m, unsigned d)
-{
-    return fb::Date{std::chrono::year{y}, std::chrono::month{m}, std::chrono::day{d}};
-}
+using lx::test::D;
 
 // A certificate that passes every rule of both variants without a warning.
 inline lx::CertificateRecord SoundCertificate()

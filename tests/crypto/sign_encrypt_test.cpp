@@ -308,7 +308,7 @@ TEST_P(Validity, QuestionsFollowTheBoundDates)
                                      [] { return GetParam().now; });
     writeFile(dir / "in.xml", randomBytes(150));
     // Answering No to every question still produces the file.
-    messages.answers.assign(4, MsgResult::No);
+    messages.answers.assign(GetParam().questions.size(), MsgResult::No);
     EXPECT_TRUE(dated.SignAndEncryptFile(request((dir / "in.xml").string(), (dir / "out.ef4").string())));
     EXPECT_EQ(messages.texts(), GetParam().questions);
     for (const auto &s : messages.shown) {

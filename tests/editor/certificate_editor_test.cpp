@@ -5,6 +5,8 @@
 #include "certificates/barcode_text.h"
 #include "certificates/certificate_rules.h"
 
+#include <algorithm>
+
 using lx::Col;
 using lx::test::D;
 
@@ -271,7 +273,12 @@ TEST_F(EditorCore, DeletingSeveralRowsRemovesExactlyTheSelectedOnes)
     EXPECT_EQ(CountRows(), 96);
     for (std::int64_t id : gone)
         EXPECT_EQ(CountRows("where ID = " + std::to_string(id)), 0);
-    EXPECT_FALSE(editor->CanFetchMore() && editor->RowCount() > 96);
+    // The list is read again: all that is left, and none of what went.
+    while (editor->CanFetchMore() && editor->FetchMore(lx::TCertificateEditor::kBatch) > 0) {
+    }
+    ASSERT_EQ(editor->RowCount(), 96);
+    for (int r = 0; r < editor->RowCount(); ++r)
+        EXPECT_EQ(std::count(gone.begin(), gone.end(), editor->Row(r).id), 0) << "row " << r;
 
     // "No" deletes nothing.
     messages.answers = {lx::MsgResult::No};
@@ -405,17 +412,74 @@ TEST_F(EditorCore, DoctorFillDoesNothingInSingleUserMode)
 
 TEST_F(EditorCore, DateControlsRaiseTheirMessages)
 {
+    enum Event { Changed, Closed };
+    struct Case
+    {
+        const char *name;
+        std::vector<std::pair<Col, fb::Date>> dates;
+        Event event;
+        Col control;
+        std::string message; // "" = accepted
+    };
+    const std::string line = " Дата \"С какого числа\" не может быть больше \r\nДаты \"По "
+                             "какое число\"";
+    const std::vector<Case> cases = {
+        {"voucher dates reversed", {{Col::DATE1, D(2021, 3, 5)}, {Col::DATE2, D(2021, 3, 1)}},
+         Changed, Col::DATE2, "\"Дата 1\" не может быть больше \"Дата 2\""},
+        {"voucher dates in order", {{Col::DATE1, D(2021, 3, 1)}, {Col::DATE2, D(2021, 3, 5)}},
+         Changed, Col::DATE1, ""},
+        {"voucher ends on the return day",
+         {{Col::DATE2, D(2021, 3, 11)}, {Col::RETURN_DATE_LPU, D(2021, 3, 11)}}, Closed,
+         Col::DATE2, "Дата 2 окончания путевки должна быть ранее даты выхода на работу"},
+        {"voucher ends before the return",
+         {{Col::DATE2, D(2021, 3, 10)}, {Col::RETURN_DATE_LPU, D(2021, 3, 11)}}, Closed,
+         Col::DATE2, ""},
+        {"hospital dates reversed",
+         {{Col::HOSPITAL_DT1, D(2021, 3, 5)}, {Col::HOSPITAL_DT2, D(2021, 3, 4)}}, Changed,
+         Col::HOSPITAL_DT2,
+         "Дата приема в стационар не может быть больше \r\nДаты выписки из стационара"},
+        {"hospital one day", {{Col::HOSPITAL_DT1, D(2021, 3, 5)}, {Col::HOSPITAL_DT2, D(2021, 3, 5)}},
+         Changed, Col::HOSPITAL_DT1, ""},
+        {"line 1 reversed", {{Col::TREAT1_DT2, D(2021, 2, 1)}}, Closed, Col::TREAT1_DT1,
+         "Строка 1" + line},
+        {"line 2 reversed",
+         {{Col::TREAT2_DT1, D(2021, 3, 20)}, {Col::TREAT2_DT2, D(2021, 3, 19)}}, Closed,
+         Col::TREAT2_DT2, "Строка 2" + line},
+        {"line 3 reversed",
+         {{Col::TREAT3_DT1, D(2021, 3, 30)}, {Col::TREAT3_DT2, D(2021, 3, 29)}}, Closed,
+         Col::TREAT3_DT1, "Строка 3" + line},
+    };
+    Store(lx::test::CleanCertificate(lx::test::ValidLnNumber(13)));
+    MakeEditor(Admin());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        editor->Cancel();
+        editor->Edit();
+        for (const auto &[column, date] : c.dates)
+            editor->SetField(column, date);
+        std::string raised;
+        try {
+            if (c.event == Changed)
+                editor->DateChanged(c.control);
+            else
+                editor->DateClosed(c.control);
+        } catch (const lx::ECertificateCheck &e) {
+            raised = e.what();
+        }
+        EXPECT_EQ(raised, c.message);
+    }
+}
+
+TEST_F(EditorCore, AgeToReportFollowsTheCertificateAndBirthYears)
+{
     Store(lx::test::CleanCertificate(lx::test::ValidLnNumber(13)));
     MakeEditor(Admin());
     editor->Edit();
-    editor->SetField(Col::TREAT1_DT2, D(2021, 2, 1));
-    EXPECT_THROW(editor->DateClosed(Col::TREAT1_DT1), lx::ECertificateCheck);
-    editor->SetField(Col::DATE1, D(2021, 3, 5));
-    editor->SetField(Col::DATE2, D(2021, 3, 1));
-    EXPECT_THROW(editor->DateChanged(Col::DATE2), lx::ECertificateCheck);
     editor->SetField(Col::BIRTHDAY, D(1980, 12, 31));
     editor->SetField(Col::LN_DATE, D(2021, 1, 1));
     EXPECT_EQ(editor->Record().integer(Col::AGE_TO_REP), 41);
+    editor->SetField(Col::BIRTHDAY, D(1990, 1, 1));
+    EXPECT_EQ(editor->Record().integer(Col::AGE_TO_REP), 31);
 }
 
 TEST_F(EditorCore, BozFlagAndClosedFlagWhileEditing)

@@ -12,12 +12,14 @@
 #include "certificates/ui/certificate_window.h"
 #include "certificates/ui/error_window.h"
 #include "certificates/ui/form_controls.h"
+#include "tests/support/modal_watchdog.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QToolButton>
 #include <QPushButton>
 #include <QRadioButton>
@@ -186,7 +188,21 @@ protected:
         edit->closePopup();
     }
 
+    // Answers the findings window that the next save brings up.
+    void AnswerFindings(const char *button, QString *shown = nullptr)
+    {
+        QTimer::singleShot(0, [shown, button] {
+            auto *dialog = qobject_cast<lx::ui::TfrmErrorHL *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            if (shown)
+                *shown = dialog->windowTitle() + "|" + dialog->mmError->toPlainText();
+            (QString(button) == "ignore" ? dialog->btIgnore : dialog->btCorrect)->click();
+        });
+    }
+
     static std::unique_ptr<lx::test::TempDir> s_folder;
+    lx::test::ModalWatchdog watchdog;
     lx::test::PrivateRegistry registry;
     lx::RecordingMessages messages;
     std::unique_ptr<lx::ui::TDMm> dmm;
@@ -437,16 +453,7 @@ TEST_F(CertificateWindow, IgnoreSavesARecordWithFindingsAndFixKeepsEditing)
     w->Editor().SetText(Col::REASON1, "05");
 
     QString shown;
-    auto answer = [&shown](const char *button) {
-        QTimer::singleShot(0, [&shown, button] {
-            auto *dialog = qobject_cast<lx::ui::TfrmErrorHL *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            shown = dialog->windowTitle() + "|" + dialog->mmError->toPlainText();
-            (QString(button) == "ignore" ? dialog->btIgnore : dialog->btCorrect)->click();
-        });
-    };
-    answer("fix");
+    AnswerFindings("fix", &shown);
     w->dataSetCommand(lx::ui::DataSetCommand::Post);
     EXPECT_TRUE(shown.startsWith("Ошибки заполнения ЛН|1. Код причины нетрудоспособности не может "
                                  "равняться 05"))
@@ -454,11 +461,74 @@ TEST_F(CertificateWindow, IgnoreSavesARecordWithFindingsAndFixKeepsEditing)
     EXPECT_TRUE(w->ShowsEditPanel());
     EXPECT_EQ(Count("where GENDER = 0"), 0);
 
-    answer("ignore");
+    AnswerFindings("ignore");
     w->dataSetCommand(lx::ui::DataSetCommand::Post);
     EXPECT_FALSE(w->ShowsEditPanel());
     EXPECT_EQ(Count("where GENDER = 0 and REASON1 = '05'"), 1);
     EXPECT_TRUE(w->ErrorMark()) << "the saved record stays marked and cannot be printed";
+}
+
+TEST_F(CertificateWindow, ClosingWhileEditingSavesACleanRecord)
+{
+    const std::int64_t id = Store(Woman(1, "01"));
+    QPointer<lx::ui::TfrmHL> w = Open();
+    DoubleClickRow(w, 0);
+    ASSERT_TRUE(w->ShowsEditPanel());
+    w->Editor().SetText(Col::SURNAME, "Сидорова");
+    EXPECT_TRUE(w->close());
+    flushDeletes();
+    EXPECT_TRUE(w.isNull() || !w->isVisible());
+    EXPECT_EQ(Count("where ID = " + std::to_string(id) + " and SURNAME = 'Сидорова'"), 1);
+    EXPECT_EQ(Count(), 1);
+}
+
+TEST_F(CertificateWindow, ClosingWhileEditingARecordThatFailsItsChecksKeepsWindowAndData)
+{
+    struct Case
+    {
+        const char *name;
+        bool insert;   // a new record with nothing filled in
+        bool findings; // the findings window comes up (answered "Исправить")
+    };
+    for (const Case &c : {Case{"findings, fixed", false, true}, Case{"required fields", true, false}}) {
+        SCOPED_TRACE(c.name);
+        Exec("delete from BD_HL");
+        const std::int64_t id = Store(Woman(1, "01"));
+        QPointer<lx::ui::TfrmHL> w = Open();
+        ASSERT_TRUE(w);
+        if (c.insert) {
+            w->dataSetCommand(lx::ui::DataSetCommand::Insert);
+            w->Editor().SetText(Col::SURNAME, "Новикова");
+        } else {
+            DoubleClickRow(w, 0);
+            w->Editor().SetText(Col::SURNAME, "Сидорова");
+            // A man on pregnancy leave.
+            QTest::mouseClick(w->Form()->rbMale, Qt::LeftButton);
+            w->Editor().SetText(Col::REASON1, "05");
+        }
+        ASSERT_TRUE(w->ShowsEditPanel());
+        messages.shown.clear();
+        QString shown;
+        if (c.findings)
+            AnswerFindings("fix", &shown);
+        EXPECT_FALSE(w->close());
+        flushDeletes();
+        ASSERT_FALSE(w.isNull()) << "the window went with its unsaved record";
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(w->ShowsEditPanel());
+        if (c.findings)
+            EXPECT_TRUE(shown.startsWith("Ошибки заполнения ЛН|")) << shown.toStdString();
+        else
+            EXPECT_EQ(messages.texts(),
+                      std::vector<std::string>{"Не заполнены обязательные (желтые) поля"});
+        // What was typed is still there, and nothing of it was stored.
+        EXPECT_EQ(w->Editor().Record().text(Col::SURNAME), c.insert ? "Новикова" : "Сидорова");
+        EXPECT_EQ(Count(), 1);
+        EXPECT_EQ(Count("where ID = " + std::to_string(id) + " and SURNAME = 'Иванова'"), 1);
+        w->CancelRecord();
+        main->CloseAllChildren();
+        flushDeletes();
+    }
 }
 
 TEST_F(CertificateWindow, RequiredFieldsMessageKeepsTheRecordInEditing)

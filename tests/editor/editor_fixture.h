@@ -7,6 +7,7 @@
 #include "certificates/certificate_repository.h"
 #include "common/messages.h"
 #include "tests/support/test_support.h"
+#include "tests/support/dates.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,6 @@
 #include <vector>
 
 namespace lx::test {
-
-inline fb::Date D(int y, unsigned m, unsigned d)
-{
-    return fb::Date{std::chrono::year{y}, std::chrono::month{m}, std::chrono::day{d}};
-}
 
 // A twelve-digit number whose check digit passes the number check.
 std::string ValidLnNumber(std::int64_t serial);

@@ -1,6 +1,7 @@
 // The rules the editor applies to a record while the user types.
 #include "certificates/editor_rules.h"
 #include "common/messages.h"
+#include "tests/support/dates.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +9,7 @@ using lx::Col;
 
 namespace {
 
-fb::Date D(int y, unsigned m, unsigned d)
-{
-    return fb::Date{std::chrono::year{y}, std::chrono::month{m}, std::chrono::day{d}};
-}
+using lx::test::D;
 
 lx::CertificateRecord patient(int gender, const std::string &reason1)
 {

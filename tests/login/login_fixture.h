@@ -5,20 +5,22 @@
 #include "tests/mainwin/shell_fixture.h"
 
 #include <chrono>
-#include <ctime>
 #include <optional>
 
 namespace lx::test {
 
-// The local calendar day, shifted by the given number of days.
-inline fb::Date LocalDay(int shift)
+// The database's calendar day, shifted by the given number of days. The login
+// compares expiry dates with the database's current_date, so the tests take
+// "today" from the same clock (the workstation's may already be past midnight).
+inline fb::Date DatabaseDay(fb::Database &db, int shift)
 {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    const std::chrono::year_month_day today{std::chrono::year(tm.tm_year + 1900),
-                                            std::chrono::month(tm.tm_mon + 1),
-                                            std::chrono::day(tm.tm_mday)};
+    fb::Transaction tr(db);
+    tr.start();
+    fb::Statement st(tr, "select current_date from rdb$database");
+    st.execute();
+    st.fetch();
+    const fb::Date today = st.date(0).value();
+    tr.commit();
     return std::chrono::sys_days(today) + std::chrono::days(shift);
 }
 

@@ -6,7 +6,6 @@
 namespace {
 
 using lx::test::Account;
-using lx::test::LocalDay;
 using lx::test::LoginFixture;
 
 class Login : public LoginFixture
@@ -24,7 +23,7 @@ TEST_F(Login, BuiltInAdministratorOfTheScripts)
 
 TEST_F(Login, AccountValuesBecomeSessionValues)
 {
-    const int id = AddAccount({"doctor1", lx::HashPassword("Пароль-1"), 2, 1, LocalDay(30),
+    const int id = AddAccount({"doctor1", lx::HashPassword("Пароль-1"), 2, 1, lx::test::DatabaseDay(dm->BASE(), 30),
                                "1234567890123"});
     const auto out = lx::TryLogin(*dm, "doctor1", "Пароль-1");
     ASSERT_TRUE(out.success);
@@ -89,7 +88,7 @@ class LoginExpiry : public LoginFixture, public ::testing::WithParamInterface<Ex
 
 TEST_P(LoginExpiry, AccountIsValidWhileItsDateIsAfterToday)
 {
-    AddAccount({"temp", lx::HashPassword("pw"), 1, 0, LocalDay(GetParam().shift), ""});
+    AddAccount({"temp", lx::HashPassword("pw"), 1, 0, lx::test::DatabaseDay(dm->BASE(), GetParam().shift), ""});
     EXPECT_EQ(lx::TryLogin(*dm, "temp", "pw").success, GetParam().accepted);
 }
 

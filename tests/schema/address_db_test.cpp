@@ -84,13 +84,21 @@ TEST_F(AddressDb, IsDialectOneVersionTwo)
 TEST_F(AddressDb, LoadDateIsEmptyUntilRegionsAreLoaded)
 {
     EXPECT_EQ(column(*tr, "select * from GET_ADDRESS_DATE"), std::vector<std::string>{""});
-    loadExtract();
+    // The load is stamped with the database's day: the day before or after it
+    // by the same clock (they differ only when the load runs over midnight).
     // Text "yyyy-mm-dd", as the fund's KLADR state is compared with it.
-    const std::string today =
-        scalar(*tr, "select extract(year from current_timestamp) || '-' ||"
-                    " lpad(extract(month from current_timestamp), 2, '0') || '-' ||"
-                    " lpad(extract(day from current_timestamp), 2, '0') from rdb$database");
-    EXPECT_EQ(column(*tr, "select LOAD_DATE from GET_ADDRESS_DATE"), std::vector<std::string>{today});
+    auto today = [this] {
+        return scalar(*tr, "select extract(year from current_timestamp) || '-' ||"
+                           " lpad(extract(month from current_timestamp), 2, '0') || '-' ||"
+                           " lpad(extract(day from current_timestamp), 2, '0') from rdb$database");
+    };
+    const std::string before = today();
+    loadExtract();
+    const std::string stamped = scalar(*tr, "select LOAD_DATE from GET_ADDRESS_DATE");
+    const std::string after = today();
+    EXPECT_TRUE(stamped == before || stamped == after)
+        << stamped << " not in [" << before << ", " << after << "]";
+    EXPECT_EQ(column(*tr, "select count(*) from GET_ADDRESS_DATE"), std::vector<std::string>{"1"});
 }
 
 TEST_F(AddressDb, ObjectsOfALevelBelowTheGivenCodes)

@@ -317,37 +317,49 @@ TEST_F(CertificateDb, RegisterCounterAcceptsNowForToday)
     fb::Statement ins(*tr, "insert into BD_HL (LN_CODE, BATCHNO) values ('1', :B)");
     ins.setText("B", "L_1234567890_" + mark + "_04");
     ins.execute();
-    EXPECT_EQ(scalar(*tr, "select * from GET_LAST_REESTR('now');"), "5");
+    // The counter and the day it counted for come from one statement, so one
+    // clock: past midnight the new day has no register yet.
+    const std::string got = scalar(*tr, "select r.REESTR_NUM || ' ' || cast(current_date as "
+                                        "varchar(10)) from GET_LAST_REESTR('now') r");
+    EXPECT_TRUE(got == "5 " + today || got == "1 " + serverToday(*tr)) << got;
 }
 
 TEST_F(CertificateDb, CertificateDatesAreKeptByTheDatabase)
 {
-    const std::string today = serverToday(*tr);
-    auto dates = [&](const std::string &code) {
-        return column(*tr, "select coalesce(cast(CREATE_DATE as varchar(10)), '-') || ' ' ||"
-                           " coalesce(cast(MODIFY_DATE as varchar(10)), '-') || ' ' ||"
-                           " coalesce(cast(CLOSE_DATE as varchar(10)), '-')"
-                           " from BD_HL where LN_CODE = '" + code + "'");
+    // Each change returns the stamped dates together with the day the
+    // database stamped them on (the same statement, so the same clock); the
+    // expected text is then made from that day: open "D D -", closed "D D D".
+    struct Step
+    {
+        const char *sql;
+        const char *expected; // D stands for the stamping day
     };
-    const std::string open = today + " " + today + " -";
-    const std::string closed = today + " " + today + " " + today;
-
-    exec("insert into BD_HL (LN_CODE, IS_CLOSED) values ('A', 0)");
-    EXPECT_EQ(dates("A"), std::vector<std::string>{open});
-    exec("update BD_HL set IS_CLOSED = 1 where LN_CODE = 'A'");
-    EXPECT_EQ(dates("A"), std::vector<std::string>{closed});
-    exec("update BD_HL set IS_CLOSED = 0 where LN_CODE = 'A'");
-    EXPECT_EQ(dates("A"), std::vector<std::string>{open}) << "reopening clears the closing day";
-
-    exec("insert into BD_HL (LN_CODE, IS_CLOSED) values ('B', 1)");
-    EXPECT_EQ(dates("B"), std::vector<std::string>{closed});
-
-    // The program writes back the values it read; old ones in place are kept.
-    exec("insert into BD_HL (LN_CODE, IS_CLOSED, CREATE_DATE, CLOSE_DATE) "
-         "values ('C', 1, '2020-01-10', '2020-02-01')");
-    EXPECT_EQ(dates("C"), std::vector<std::string>{"2020-01-10 " + today + " 2020-02-01"});
-    exec("update BD_HL set CREATE_DATE = null, SURNAME = 'X' where LN_CODE = 'C'");
-    EXPECT_EQ(dates("C"), std::vector<std::string>{"2020-01-10 " + today + " 2020-02-01"});
+    const Step steps[] = {
+        {"insert into BD_HL (LN_CODE, IS_CLOSED) values ('A', 0)", "D D -"},
+        {"update BD_HL set IS_CLOSED = 1 where LN_CODE = 'A'", "D D D"},
+        // Reopening clears the closing day.
+        {"update BD_HL set IS_CLOSED = 0 where LN_CODE = 'A'", "D D -"},
+        {"insert into BD_HL (LN_CODE, IS_CLOSED) values ('B', 1)", "D D D"},
+        // The program writes back the values it read; old ones in place are kept.
+        {"insert into BD_HL (LN_CODE, IS_CLOSED, CREATE_DATE, CLOSE_DATE) "
+         "values ('C', 1, '2020-01-10', '2020-02-01')",
+         "2020-01-10 D 2020-02-01"},
+        {"update BD_HL set CREATE_DATE = null, SURNAME = 'X' where LN_CODE = 'C'",
+         "2020-01-10 D 2020-02-01"},
+    };
+    for (const Step &step : steps) {
+        const std::string row =
+            scalar(*tr, std::string(step.sql)
+                            + " returning coalesce(cast(CREATE_DATE as varchar(10)), '-') || ' ' ||"
+                              " coalesce(cast(MODIFY_DATE as varchar(10)), '-') || ' ' ||"
+                              " coalesce(cast(CLOSE_DATE as varchar(10)), '-') || '|' ||"
+                              " cast(current_date as varchar(10))");
+        const std::string day = row.substr(row.find('|') + 1);
+        std::string expected;
+        for (const char *c = step.expected; *c; ++c)
+            expected += *c == 'D' ? day : std::string(1, *c);
+        EXPECT_EQ(row.substr(0, row.find('|')), expected) << step.sql;
+    }
 
     exec("insert into BD_HL (LN_CODE) values ('D')");
     EXPECT_EQ(scalar(*tr, "select ID from BD_HL where LN_CODE = 'D'") != "", true);

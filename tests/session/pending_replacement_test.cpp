@@ -3,10 +3,12 @@
 #include "app/session.h"
 #include "tests/support/test_support.h"
 
+#include <csignal>
 #include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -97,6 +99,7 @@ TEST_F(PendingReplacement, NoPendingFileAsksNothing)
 
 TEST_F(PendingReplacement, LockedDatabaseStaysInPlace)
 {
+    msgs.answers = {lx::MsgResult::Yes};
     // A server holding the database keeps an exclusive lock on the file.
     int fd = ::open(working().c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
@@ -113,11 +116,39 @@ TEST_F(PendingReplacement, FailedSafetyCopyKeepsTheWorkingDatabase)
 {
     // Something already stands where the safety copy would go.
     fs::create_directories(safety());
+    msgs.answers = {lx::MsgResult::Yes};
     run();
     ASSERT_EQ(msgs.shown.size(), 2u);
     EXPECT_EQ(msgs.shown[1].text, "Замена базы не произведена!");
     EXPECT_EQ(readAll(working()), "old database");
     EXPECT_EQ(readAll(pending()), "restored database");
+}
+
+TEST_F(PendingReplacement, FailedCopyOfTheRestoredDatabasePutsTheSafetyCopyBack)
+{
+    // The restored file is larger than the files this process may write, so
+    // its copy fails after the working database has been moved aside (a full
+    // disk, as far as the program can tell); the small safety copy still fits.
+    writeAll(pending(), std::string(256 * 1024, 'r'));
+    msgs.answers = {lx::MsgResult::Yes};
+    {
+        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        rlimit small = old;
+        small.rlim_cur = 64 * 1024;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        run();
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldSignal);
+    }
+    ASSERT_EQ(msgs.shown.size(), 2u);
+    EXPECT_EQ(msgs.shown[1].text, "Ошибка при копировании базы!");
+    EXPECT_EQ(msgs.shown[1].caption, " Внимание");
+    EXPECT_EQ(readAll(working()), "old database");
+    EXPECT_EQ(readAll(safety()), "old database");
+    EXPECT_EQ(readAll(pending()), std::string(256 * 1024, 'r')) << "the restored file stays";
+    EXPECT_FALSE(fs::exists(working().string() + ".part"));
 }
 
 TEST_F(PendingReplacement, NamesAreFoundWhateverTheirCase)

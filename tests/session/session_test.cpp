@@ -318,7 +318,18 @@ TEST_F(SessionStartup, AddressProbes)
     lx::TDM dm(o);
     EXPECT_TRUE(dm.AddressDbIsEmpty()); // a fresh address database holds no regions
     EXPECT_TRUE(msgs.shown.empty());
-    (void)dm.AddressDbLoadDate();
+    EXPECT_EQ(dm.AddressDbLoadDate(), ""); // never loaded
+    {
+        fb::Database db;
+        db.attach(lx::test::dbParams({}, dir / "DataBase/QVADDRESS/ADDRESS.FDB"));
+        fb::Transaction tr(db);
+        tr.start();
+        fb::executeImmediate(tr, "update or insert into ADDR_LOAD (ID, LOAD_DATE) "
+                                 "values (1, '2024-05-06 13:14:15') matching (ID)");
+        tr.commit();
+        db.detach();
+    }
+    EXPECT_EQ(dm.AddressDbLoadDate(), "2024-05-06");
     EXPECT_TRUE(msgs.shown.empty());
 
     // A missing address database: the error is shown, the probe says empty.

@@ -26,4 +26,16 @@ TempDir::~TempDir()
     fs::remove_all(m_path, ec);
 }
 
+InFolder::InFolder(const fs::path &folder)
+    : m_old(fs::current_path())
+{
+    fs::current_path(folder);
+}
+
+InFolder::~InFolder()
+{
+    std::error_code ec;
+    fs::current_path(m_old, ec);
+}
+
 } // namespace lx::test

@@ -24,4 +24,19 @@ private:
     std::filesystem::path m_path;
 };
 
+// Makes a folder the current one for the life of the object, for code that
+// writes beside the current folder (the updater's log), so that nothing lands
+// in the build folder.
+class InFolder
+{
+public:
+    explicit InFolder(const std::filesystem::path &folder);
+    ~InFolder();
+    InFolder(const InFolder &) = delete;
+    InFolder &operator=(const InFolder &) = delete;
+
+private:
+    std::filesystem::path m_old;
+};
+
 } // namespace lx::test

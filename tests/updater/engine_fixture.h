@@ -138,7 +138,14 @@ protected:
                     "\n[EXECUTE]\n" + execute + "\n" + VersionScript(to) + more);
     }
 
-    bool Connect() { return engine->Connect("", db.string(), "SYSDBA"); }
+    // Connects; the first connection to a database asks to create the system
+    // tables, answered Yes unless the test scripted its own answer.
+    bool Connect()
+    {
+        if (messages.answers.empty() && !TableExists("SYS$TASK"))
+            messages.answers.push_back(MsgResult::Yes);
+        return engine->Connect("", db.string(), "SYSDBA");
+    }
 
     std::string LogText() const { return enc::cp1251ToUtf8(ReadFile(dir / "updblog.txt")); }
 

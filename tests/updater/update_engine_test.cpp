@@ -18,6 +18,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The status lines and the mail failure box as the user reads them, written
+// out here so that a changed text in the engine shows.
+const std::string kDoneStatusText = " ОБНОВЛЕНИЕ УСПЕШНО ЗАВЕРШЕНО.\r НАЖМИТЕ \"ДАЛЕЕ\" ДЛЯ "
+                                    "ПРОВЕРКИ ДРУГИХ ВОЗМОЖНЫХ ОБНОВЛЕНИЙ.";
+const std::string kFailedStatusText = " ВНИМАНИЕ: В ПРОЦЕССЕ ОБНОВЛЕНИЯ ПРОИЗОШЛИ ОШИБКИ.\r "
+                                      "ОБРАТИТЕСЬ ЗА ПОМОЩЬЮ К РАЗРАБОТЧИКАМ СИСТЕМЫ.";
+const std::string kMailFailedText = "Письмо с описанием ошибки не отправлено";
+
 class EngineTest : public lx::test::EngineFixture
 {
 };
@@ -74,7 +82,7 @@ TEST_F(EngineTest, BatchRunsStepsInOrderWithBackup)
     EXPECT_EQ(Scalar("SELECT A FROM T11"), "1");
     EXPECT_TRUE(TableExists("T12"));
     EXPECT_TRUE(fs::exists(dir / "BACKUP/test_12.12.2026_10.15.fbk"));
-    EXPECT_EQ(view.status, kRunDoneStatus);
+    EXPECT_EQ(view.status, kDoneStatusText);
     EXPECT_THAT(LogText(), HasSubstr("Обновление успешно завершено."));
     EXPECT_FALSE(Flags().AutoRun); // the batch clears it at its end
 }
@@ -104,7 +112,7 @@ TEST_F(EngineTest, FailingExecuteIsLoggedAndRestoredFromBackup)
     EXPECT_THAT(log, HasSubstr("Ошибка в команде: INSERT INTO NO_SUCH_TABLE VALUES (1)"));
     EXPECT_THAT(log, HasSubstr("Ошибка обновления."));
     EXPECT_THAT(log, HasSubstr("База данных из резервной копии восстановлена."));
-    EXPECT_THAT(messages.texts(), Contains(std::string(kMailFailed)));
+    EXPECT_THAT(messages.texts(), Contains(kMailFailedText));
 
     // The restored database is the one before the run.
     engine->Disconnect();
@@ -146,7 +154,7 @@ TEST_F(EngineTest, IgnoredErrorsAreLoggedAndTheUpdateSucceeds)
     ASSERT_TRUE(engine->PrepareUpdate(0, true));
     EXPECT_EQ(engine->RunUpdate(), 0);
     EXPECT_THAT(LogText(), HasSubstr("Внимание: контроль ошибок в файле настроек был отключен"));
-    EXPECT_EQ(view.status, kRunDoneStatus);
+    EXPECT_EQ(view.status, kDoneStatusText);
     engine->Disconnect();
     EXPECT_TRUE(TableExists("AFTER_ERROR"));
 }
@@ -187,7 +195,7 @@ TEST_F(EngineTest, ValidateWithoutProcedureFailsTheCheckButTheOperationRuns)
     EXPECT_EQ(engine->RunUpdate(), 0);
     EXPECT_THAT(checks,
                 ElementsAre(std::pair(std::string("Ошибка исполнения секции Validate."), 0)));
-    EXPECT_EQ(view.status, kRunFailedStatus);
+    EXPECT_EQ(view.status, kFailedStatusText);
     engine->Disconnect();
     EXPECT_TRUE(TableExists("STILL_RUNS"));
 }

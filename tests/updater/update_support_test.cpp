@@ -18,6 +18,7 @@
 #include <arpa/inet.h>
 #include <cstring>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -159,8 +160,21 @@ public:
 private:
     std::string received;
 
+    // A client that never comes or stops talking fails the test in seconds
+    // instead of leaving it hanging in accept or read.
+    bool Wait(int fd, const char *what)
+    {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 10000) == 1)
+            return true;
+        ADD_FAILURE() << "fake mail server: no " << what << " within 10 s";
+        return false;
+    }
+
     void Serve()
     {
+        if (!Wait(m_listen, "client"))
+            return;
         const int c = accept(m_listen, nullptr, nullptr);
         auto say = [&](const char *s) { (void)!write(c, s, strlen(s)); };
         say("220 fake\r\n");
@@ -168,6 +182,8 @@ private:
         bool data = false;
         char chunk[4096];
         for (;;) {
+            if (!Wait(c, "data"))
+                break;
             const ssize_t n = read(c, chunk, sizeof chunk);
             if (n <= 0)
                 break;

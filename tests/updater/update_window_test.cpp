@@ -4,6 +4,7 @@
 #include "updater/ui/update_window.h"
 
 #include "common/messages.h"
+#include "tests/support/temp_dir.h"
 #include "updater/update_engine.h"
 
 #include <QApplication>
@@ -42,6 +43,9 @@ protected:
         return o;
     }
     lx::RecordingMessages messages;
+    // The engine keeps its log beside the current folder: a temporary one.
+    lx::test::TempDir dir;
+    lx::test::InFolder inDir{dir.path()};
 };
 
 TEST_F(UpdateWindowTest, HostShowsTheLogPageOnlyWhenAsked)
@@ -58,6 +62,7 @@ TEST_F(UpdateWindowTest, HostShowsTheLogPageOnlyWhenAsked)
     EXPECT_TRUE(w.isVisible());
 
     engine.LogBoth("первая");
+    EXPECT_EQ(engine.Log.FileName, dir / "updblog.txt");
     w.AddLogPageLine("вторая");
     EXPECT_EQ(w.logText(), QStringLiteral("первая\nвторая"));
     w.SetStatus(kRunFailedStatus, true);

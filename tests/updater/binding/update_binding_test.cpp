@@ -60,6 +60,21 @@ protected:
         return std::make_unique<TDM>(std::move(o));
     }
 
+    // A session without its start-up, connected to the program's database
+    // (through server when one is named) with its transaction started.
+    std::unique_ptr<TDM> ConnectedSession(const std::string &server = "")
+    {
+        TDM::Options o;
+        o.programFolder = program;
+        o.messages = &messages;
+        o.runStartup = false;
+        auto dm = std::make_unique<TDM>(std::move(o));
+        const std::string file = (program / "DataBase/BDLPU.FDB").string();
+        dm->Connect(server.empty() ? file : server + ":" + file);
+        dm->Transact().start();
+        return dm;
+    }
+
     std::string Version(TDM &dm)
     {
         TReadQuery q(dm, "select VER from LANERIX_GET_VER");
@@ -76,9 +91,13 @@ protected:
     RecordingMessages messages;
 };
 
+// The library asks once per database to create its system tables.
+const MsgResult kCreateSystemTables = MsgResult::Yes;
+
 TEST_F(BindingTest, SingleUserStartUpgradesVersion10To11)
 {
     InstallLibrary(program);
+    messages.answers = {kCreateSystemTables};
     auto dm = StartSession();
     ASSERT_TRUE(dm->Connected()) << testing::PrintToString(messages.texts());
     EXPECT_EQ(dm->DbVersionText, " !!! Произведено обновление базы до версии 11");
@@ -100,6 +119,7 @@ TEST_F(BindingTest, FailedBatchLeavesVersion10AndTheSessionConnected)
     test::WriteCp1251(program / "Update/lanerix_10_11.upd",
                       "[HEADER]\nTASK=1\nBEGINVERSION=10\nENDVERSION=11\n[OPERATION]\n"
                       "[EXECUTE]\nINSERT INTO NO_SUCH_TABLE VALUES (1);\n");
+    messages.answers = {kCreateSystemTables};
     auto dm = StartSession();
     EXPECT_FALSE(dm->Connected()); // the version check failed: the session disconnects
     const std::string log = enc::cp1251ToUtf8(test::ReadFile(program / "lanerix_log.txt"));
@@ -204,14 +224,9 @@ class SecondAttachmentTest : public BindingTest,
 TEST_P(SecondAttachmentTest, AsksTwoQuestions)
 {
     InstallLibrary(program);
-    TDM::Options o;
-    o.programFolder = program;
-    o.messages = &messages;
-    o.runStartup = false;
-    TDM dm(std::move(o));
+    const auto session = ConnectedSession();
+    TDM &dm = *session;
     const std::string db = (program / "DataBase/BDLPU.FDB").string();
-    dm.Connect(db);
-    dm.Transact().start();
     dm.DbVersion = 10;
     auto other = std::make_unique<fb::Database>();
     other->attach(dm.ConnectionParams(db));
@@ -242,8 +257,24 @@ INSTANTIATE_TEST_SUITE_P(
     Binding, SecondAttachmentTest,
     ::testing::Values(AttachmentCase{"FirstAnswerNo", {MsgResult::No}, 1, 2},
                       AttachmentCase{"SecondAnswerNo", {MsgResult::Yes, MsgResult::No}, 2, 2},
-                      AttachmentCase{"BothYes", {MsgResult::Yes, MsgResult::Yes}, 2, 1}),
+                      AttachmentCase{"BothYes",
+                                     {MsgResult::Yes, MsgResult::Yes, kCreateSystemTables}, 2,
+                                     1}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(BindingTest, ALoneConnectionIsTheOnlyOne)
+{
+    // The engine's own attachments (cache writer, garbage collector) do not
+    // count: nothing is asked and nothing is refused.
+    std::vector<std::string> servers = {""};
+    if (!test::testServer().empty())
+        servers.push_back(test::testServer());
+    for (const std::string &server : servers) {
+        const auto dm = ConnectedSession(server);
+        EXPECT_TRUE(CheckActiveConnections(*dm)) << (server.empty() ? "embedded" : server);
+        EXPECT_TRUE(messages.shown.empty()) << testing::PrintToString(messages.texts());
+    }
+}
 
 TEST_F(BindingTest, LibraryOfVersion8IsRefused)
 {

@@ -1,0 +1,29 @@
+#pragma once
+// Runs a program as a child process (no shell: arguments go as they are) and
+// collects its exit status, standard output and standard error. A child that
+// runs past its time limit is killed, so a hang fails the test in seconds.
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace lx::test {
+
+struct CommandResult
+{
+    int status = -1;   // exit status; -1 when the child did not exit normally
+    int signal = 0;    // the signal that ended it, 0 for none
+    bool timedOut = false;
+    std::string out;
+    std::string err;
+};
+
+struct CommandOptions
+{
+    std::chrono::seconds timeLimit{60};
+    unsigned long addressSpaceLimit = 0; // bytes (RLIMIT_AS in the child); 0 = none
+};
+
+CommandResult runCommand(const std::vector<std::string> &argv, const CommandOptions &options = {});
+
+} // namespace lx::test
