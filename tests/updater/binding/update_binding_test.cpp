@@ -161,6 +161,7 @@ TEST_F(BindingTest, PackageFailingAfterAlterAndDeleteIsUndoneAndTheProgramDoesNo
                       "DELETE FROM KL_CAUSE_DISABILITY;\n"
                       "INSERT INTO NO_SUCH_TABLE VALUES (1);\n");
 
+    messages.answers = {kCreateSystemTables};
     auto dm = StartSession();
     EXPECT_FALSE(dm->Connected());
     EXPECT_THAT(messages.texts(), Contains(UpdateRestoredText(program / "lanerix_log.txt")))
@@ -177,6 +178,7 @@ TEST_F(BindingTest, FailedBackupRunsNoStepAndSaysSo)
     // Where the backup folder should be there is a file: no backup can be written.
     test::WriteCp1251(program / "BACKUP", "not a folder");
     ASSERT_TRUE(fs::is_regular_file(program / "BACKUP"));
+    messages.answers = {kCreateSystemTables};
     auto dm = StartSession();
     EXPECT_FALSE(dm->Connected());
     EXPECT_THAT(messages.texts(), Contains(std::string(kUpdateBackupFailedText)));
