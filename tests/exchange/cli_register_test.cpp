@@ -3,20 +3,18 @@
 #include "exchange/register_import.h"
 #include "exchange/register_xml.h"
 #include "register_fixture.h"
+#include "tests/support/command.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
+#include <sstream>
+
 
 namespace {
 
 using lx::Col;
 
-struct CliResult
-{
-    int status = -1;
-    std::string out, err;
-};
+using CliResult = lx::test::CommandResult;
 
 class CliRegister : public testing::Test
 {
@@ -46,23 +44,15 @@ protected:
         tr.commit();
     }
 
-    // limit: "prlimit --as=BYTES " to run the tool under an address-space limit.
-    CliResult run(const std::string &args, const std::string &limit = {})
+    // The tool on the program folder, with "register" and args; addressSpace limits the
+    // child's memory (0: none).
+    CliResult run(const std::vector<std::string> &args, unsigned long addressSpace = 0)
     {
-        const auto errFile = scratch / "stderr.txt";
-        const std::string cmd = limit + std::string(LX_CLI_PATH) + " --home '" + home.path().string() +
-                                "' register " + args + " 2>'" + errFile.string() + "'";
-        CliResult r;
-        FILE *p = popen(cmd.c_str(), "r");
-        if (!p)
-            return r;
-        char buf[4096];
-        for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;)
-            r.out.append(buf, n);
-        const int status = pclose(p);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.err = lxtest::ReadFile(errFile);
-        return r;
+        std::vector<std::string> argv = {LX_CLI_PATH, "--home", home.path().string(), "register"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        lx::test::CommandOptions options;
+        options.addressSpaceLimit = addressSpace;
+        return lx::test::runCommand(argv, options);
     }
 
     std::string query(const std::string &sql)
@@ -85,7 +75,7 @@ protected:
 
 TEST_F(CliRegister, ExportPrintsThePathAndReportsWhatWasLeftOut)
 {
-    const CliResult r = run("export --ids 2,1,77");
+    const CliResult r = run({"export", "--ids", "2,1,77"});
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_FALSE(r.out.empty());
     const std::filesystem::path file = r.out.substr(0, r.out.size() - 1);
@@ -100,7 +90,7 @@ TEST_F(CliRegister, ExportPrintsThePathAndReportsWhatWasLeftOut)
               file.stem().string() + ";-;");
 
     // --closed takes the closed one only; nothing else is left to say.
-    const CliResult closed = run("export --closed");
+    const CliResult closed = run({"export", "--closed"});
     EXPECT_EQ(closed.status, 0) << closed.err;
     EXPECT_EQ(closed.err, "");
     EXPECT_NE(closed.out, r.out) << "the next register of the day";
@@ -111,8 +101,14 @@ TEST_F(CliRegister, CommandLineMistakesAndSend)
     for (const char *args : {"", "export", "export --ids", "export --ids 1,x", "export --ids 1,",
                              "export --closed --ids 1", "export --ids 1 --from 2014-01-01",
                              "export --closed --from 01/02/2014", "import", "import a b"})
-        EXPECT_EQ(run(args).status, 2) << args;
-    const CliResult send = run("export --ids 1 --send");
+    {
+        std::vector<std::string> words;
+        std::istringstream in(args);
+        for (std::string w; in >> w;)
+            words.push_back(w);
+        EXPECT_EQ(run(words).status, 2) << args;
+    }
+    const CliResult send = run({"export", "--ids", "1", "--send"});
     EXPECT_EQ(send.status, 1);
     EXPECT_NE(send.err.find("--send"), std::string::npos);
     EXPECT_EQ(query("select coalesce(BATCHNO, '-') from BD_HL order by ID"), "-;-;");
@@ -125,12 +121,12 @@ TEST_F(CliRegister, ImportStopsAtAnUnknownElementUnlessTold)
     lxtest::WriteFile(file, lx::RegisterFileHead({"1", "", "", "", "1027700132195"}) +
                                 "<ROW><LpuLn><LN_CODE>" + lxtest::LnNumber(5) +
                                 "</LN_CODE><ODD>1</ODD></LpuLn></ROW>" + lx::RegisterFileTail());
-    const CliResult stopped = run("import '" + file.string() + "'");
+    const CliResult stopped = run({"import", file.string()});
     EXPECT_EQ(stopped.status, 1);
     EXPECT_NE(stopped.err.find("ПолеODDв БД не найдено. Прервать загрузку?"), std::string::npos);
     EXPECT_EQ(query("select count(*) from BD_HL"), "2;");
 
-    const CliResult loaded = run("import '" + file.string() + "' --ignore-unknown");
+    const CliResult loaded = run({"import", file.string(), "--ignore-unknown"});
     EXPECT_EQ(loaded.status, 0) << loaded.err;
     EXPECT_EQ(loaded.out, "1\n");
     EXPECT_EQ(query("select count(*) from BD_HL where LN_CODE = '" + lxtest::LnNumber(5) + "'"),
@@ -166,7 +162,7 @@ TEST_F(CliRegister, CraftedFilesEndInAMessageWithinBoundedMemory)
         lxtest::WriteFile(file, c.text);
         if (c.text.empty()) // sparse: a declared size without the disk
             std::filesystem::resize_file(file, lx::kRegisterFileLimit * 4);
-        const CliResult r = run("import '" + file.string() + "'", "prlimit --as=536870912 ");
+        const CliResult r = run({"import", file.string()}, 512ul << 20);
         EXPECT_EQ(r.status, 1) << r.err;
         EXPECT_NE(r.err.find("Операция прервана."), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "");
