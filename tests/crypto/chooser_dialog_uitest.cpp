@@ -4,6 +4,7 @@
 #include "exchange/ui/cert_dialog.h"
 #include "gateway/certificate_lookup.h"
 #include "test_pki.h"
+#include "tests/support/modal_watchdog.h"
 
 #include <openssl/ec.h>
 #include <openssl/evp.h>
@@ -83,6 +84,8 @@ protected:
         certs::CertStore::open(certs::kStoreMy).add(s_inst->cert, dir / "inst.key");
     }
 
+    // A details or chooser dialog the test fails to close ends the test in seconds.
+    lx::test::ModalWatchdog watchdog;
     TempDir dir;
     RecordingMessages messages;
     static inline Party *s_ca = nullptr;
