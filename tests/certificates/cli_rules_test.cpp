@@ -22,9 +22,7 @@ class CliRules : public testing::Test
 protected:
     void SetUp() override
     {
-        std::filesystem::create_directories(home / "DataBase");
-        const auto file = home / "DataBase" / "BDLPU.FDB";
-        std::filesystem::copy_file(lxtest::templateDatabase(), file);
+        const auto file = lxtest::programFolderDatabase(home.path());
         fb::Database db;
         db.attach(lx::test::dbParams({}, file));
         fb::Transaction tr(db);

@@ -48,6 +48,16 @@ inline std::filesystem::path templateDatabase()
     return file;
 }
 
+// A program folder's certificate database (DataBase/BDLPU.FDB under home), a copy
+// of the template.
+inline std::filesystem::path programFolderDatabase(const std::filesystem::path &home)
+{
+    std::filesystem::create_directories(home / "DataBase");
+    const auto file = home / "DataBase" / "BDLPU.FDB";
+    std::filesystem::copy_file(templateDatabase(), file);
+    return file;
+}
+
 enum class Engine { Embedded, Server };
 
 inline void PrintTo(Engine e, std::ostream *os)
