@@ -3,13 +3,11 @@
 // message and exit status 1, without a signal, within bounded memory, and
 // leaves no ".zip" behind.
 #include "gateway_fixture.h"
+#include "tests/support/command.h"
 
 #include <gmock/gmock.h>
 
-#include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <functional>
 
@@ -25,12 +23,7 @@ constexpr rlim_t kAddressSpace = rlim_t(100) << 20;
 // Peak resident memory it may reach.
 constexpr long kPeakKib = 100 * 1024;
 
-struct ChildResult
-{
-    int status = 0;
-    long peakKib = 0;
-    std::string err;
-};
+using ChildResult = lx::test::CommandResult;
 
 const std::string kOidData("\x06\x09\x2A\x86\x48\x86\xF7\x0D\x01\x07\x01", 11);
 const std::string kOidSigned("\x06\x09\x2A\x86\x48\x86\xF7\x0D\x01\x07\x02", 11);
@@ -87,34 +80,20 @@ public:
 
     ChildResult verify(const fs::path &receipt, rlim_t addressSpace = kAddressSpace)
     {
-        ChildResult r;
 #ifdef LANERIX_CLI_PATH
-        const fs::path errFile = dir / "cli-err.txt";
-        const pid_t pid = fork();
-        if (pid == 0) {
-            const rlimit as{addressSpace, addressSpace};
-            setrlimit(RLIMIT_AS, &as);
-            const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int null = open("/dev/null", O_RDWR);
-            dup2(null, 0);
-            dup2(null, 1);
-            dup2(err, 2);
-            setenv("LANERIX_CERTSTORE_DIR", (dir / "stores").c_str(), 1);
-            setenv("HOME", dir.path().c_str(), 1);
-            setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
-            setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
-            execl(LANERIX_CLI_PATH, LANERIX_CLI_PATH, "verify-receipt", receipt.c_str(),
-                  static_cast<char *>(nullptr));
-            _exit(127);
-        }
-        rusage usage{};
-        wait4(pid, &r.status, 0, &usage);
-        r.peakKib = usage.ru_maxrss;
-        r.err = readFile(errFile);
+        lx::test::CommandOptions options;
+        options.addressSpaceLimit = addressSpace;
+        options.env = {{"LANERIX_CERTSTORE_DIR", (dir / "stores").string()},
+                       {"HOME", dir.path().string()},
+                       {"XDG_CONFIG_HOME", (dir / "config").string()},
+                       {"XDG_DATA_HOME", (dir / "data").string()}};
+        return lx::test::runCommand({LANERIX_CLI_PATH, "verify-receipt", receipt.string()},
+                                    options);
 #else
         (void)receipt;
+        (void)addressSpace;
+        return {};
 #endif
-        return r;
     }
 };
 
@@ -135,9 +114,9 @@ TEST_P(CraftedReceipts, EndWithTheirMessageAndExitStatusOne)
     const fs::path receipt = dir / "kvit.p7e";
     writeFile(receipt, GetParam().make(*this));
     const ChildResult r = verify(receipt);
-    ASSERT_FALSE(WIFSIGNALED(r.status)) << "signal " << WTERMSIG(r.status) << "\n" << r.err;
-    ASSERT_TRUE(WIFEXITED(r.status));
-    EXPECT_EQ(WEXITSTATUS(r.status), 1) << r.err;
+    ASSERT_EQ(r.signal, 0) << "signal " << r.signal << "\n" << r.err;
+    ASSERT_GE(r.status, 0) << "the tool did not end by itself";
+    EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_THAT(r.err, HasSubstr(GetParam().message));
     EXPECT_LT(r.peakKib, kPeakKib);
     for (const auto &e : fs::directory_iterator(dir.path())) {
@@ -256,8 +235,8 @@ TEST_F(CraftedReceipt, ADeclaredLengthAllocatesNothingAhead)
     const fs::path receipt = dir / "kvit.p7e";
     writeFile(receipt, std::string("\x30\x80\x06\x84\x3F\xFF\xFF\xFF", 8) + std::string(10, '\0'));
     const ChildResult r = verify(receipt, rlim_t(3) << 30);
-    ASSERT_TRUE(WIFEXITED(r.status)) << r.err;
-    EXPECT_EQ(WEXITSTATUS(r.status), 1) << r.err;
+    ASSERT_GE(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_THAT(r.err, HasSubstr(kDecryptFailed));
     EXPECT_LT(r.peakKib, kPeakKib);
 }
@@ -268,8 +247,8 @@ TEST_F(CraftedReceipt, TheSoundReceiptPassesTheSameWay)
     const fs::path receipt = dir / "kvit.p7e";
     writeFile(receipt, soundReceipt());
     const ChildResult r = verify(receipt);
-    ASSERT_TRUE(WIFEXITED(r.status));
-    EXPECT_EQ(WEXITSTATUS(r.status), 0) << r.err;
+    ASSERT_GE(r.status, 0);
+    EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(readFile(dir / "kvit.zip"), readFile(dir / "content.bin"));
 }
 

@@ -7,8 +7,8 @@
 
 #include "registry/registry.h"
 #include "registry/registry_tree.h"
-#include "tests/settings/child_process.h"
 #include "tests/settings/settings_fixture.h"
+#include "tests/support/command.h"
 
 #include <gmock/gmock.h>
 
@@ -144,25 +144,27 @@ TEST_P(RegistryCrafted, ToolEndsWithItsMessageInBoundedMemory)
     const auto home = dir() / "home";
     std::filesystem::create_directories(home);
 
-    lx::test::ChildOptions options;
+    lx::test::CommandOptions options;
     options.env = {{"LANERIX_REGISTRY", file().string()}};
-    const auto run = lx::test::runChild(kCli, {"--home", home.string(), "rules", "1"},
-                                        dir() / "output.txt", options);
+    options.addressSpaceLimit = 300ul << 20;
+    const auto run =
+        lx::test::runCommand({kCli, "--home", home.string(), "rules", "1"}, options);
+    const std::string output = run.out + run.err;
 
-    ASSERT_FALSE(run.hung) << run.output;
-    ASSERT_EQ(run.signal, 0) << "ended by signal " << run.signal << "\n" << run.output;
+    ASSERT_FALSE(run.timedOut) << output;
+    ASSERT_EQ(run.signal, 0) << "ended by signal " << run.signal << "\n" << output;
     // No database in the program folder: the tool ends with status 1 either way.
-    EXPECT_EQ(run.exitCode, 1) << run.output;
-    EXPECT_THAT(run.output, HasSubstr("lanerix-cli: "));
-    EXPECT_THAT(run.output, Not(HasSubstr("bad_alloc")));
+    EXPECT_EQ(run.status, 1) << output;
+    EXPECT_THAT(output, HasSubstr("lanerix-cli: "));
+    EXPECT_THAT(output, Not(HasSubstr("bad_alloc")));
 
     if (!c.understood) {
-        EXPECT_THAT(run.output, HasSubstr("повреждён"));
-        EXPECT_THAT(run.output, HasSubstr(file().string()));
+        EXPECT_THAT(output, HasSubstr("повреждён"));
+        EXPECT_THAT(output, HasSubstr(file().string()));
         EXPECT_TRUE(fileText() == text) << "a file not understood must stay as it was";
         return;
     }
-    EXPECT_THAT(run.output, Not(HasSubstr("реестр")));
+    EXPECT_THAT(output, Not(HasSubstr("реестр")));
     EXPECT_TRUE(fileText() != text) << "the main key should have been written";
     auto reg = Registry::create(file());
     EXPECT_TRUE(reg->keyExists(kMainKey));

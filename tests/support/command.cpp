@@ -1,13 +1,39 @@
 #include "tests/support/command.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <csignal>
 #include <poll.h>
 #include <sys/resource.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+extern char **environ;
+
 namespace lx::test {
+
+namespace {
+
+// The child's environment, made before the fork: between fork and exec a copy
+// of a threaded process may only call what is safe there.
+std::vector<std::string> childEnvironment(const CommandOptions &options)
+{
+    std::vector<std::string> env;
+    for (char **e = environ; *e; ++e) {
+        const std::string entry = *e;
+        bool replaced = false;
+        for (const auto &[name, value] : options.env)
+            replaced = replaced || entry.rfind(name + "=", 0) == 0;
+        if (!replaced)
+            env.push_back(entry);
+    }
+    for (const auto &[name, value] : options.env)
+        env.push_back(name + "=" + value);
+    return env;
+}
+
+} // namespace
 
 CommandResult runCommand(const std::vector<std::string> &argv, const CommandOptions &options)
 {
@@ -24,9 +50,17 @@ CommandResult runCommand(const std::vector<std::string> &argv, const CommandOpti
     for (const std::string &a : argv)
         args.push_back(const_cast<char *>(a.c_str()));
     args.push_back(nullptr);
+    std::vector<std::string> envStrings = childEnvironment(options);
+    std::vector<char *> env;
+    for (std::string &e : envStrings)
+        env.push_back(e.data());
+    env.push_back(nullptr);
 
     const pid_t pid = ::fork();
     if (pid == 0) {
+        const int null = ::open("/dev/null", O_RDONLY);
+        if (null >= 0)
+            ::dup2(null, STDIN_FILENO);
         ::dup2(outPipe[1], STDOUT_FILENO);
         ::dup2(errPipe[1], STDERR_FILENO);
         ::close(outPipe[0]);
@@ -37,7 +71,7 @@ CommandResult runCommand(const std::vector<std::string> &argv, const CommandOpti
             const rlimit lim{options.addressSpaceLimit, options.addressSpaceLimit};
             ::setrlimit(RLIMIT_AS, &lim);
         }
-        ::execv(args[0], args.data());
+        ::execve(args[0], args.data(), env.data());
         ::_exit(127);
     }
     ::close(outPipe[1]);
@@ -83,8 +117,10 @@ CommandResult runCommand(const std::vector<std::string> &argv, const CommandOpti
         if (f.fd >= 0)
             ::close(f.fd);
     int st = 0;
-    while (::waitpid(pid, &st, 0) < 0 && errno == EINTR) {
+    rusage usage{};
+    while (::wait4(pid, &st, 0, &usage) < 0 && errno == EINTR) {
     }
+    r.peakKib = usage.ru_maxrss;
     if (WIFEXITED(st))
         r.status = WEXITSTATUS(st);
     else if (WIFSIGNALED(st))

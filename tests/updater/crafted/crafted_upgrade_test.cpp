@@ -8,22 +8,18 @@
 #include "fbdb/fbdb.h"
 #include "registry/registry.h"
 #include "temp_folder.h"
+#include "tests/support/command.h"
 #include "tests/support/test_support.h"
 #include "zip_maker.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <functional>
 #include <regex>
-#include <thread>
 
 namespace fs = std::filesystem;
 using lx::test::ReadFile;
@@ -36,60 +32,15 @@ constexpr rlim_t kAddressSpace = rlim_t(300) << 20;
 // Far beyond what any of these runs needs; only a hang reaches it.
 constexpr int kHangSeconds = 90;
 
-struct ChildRun
+// Runs the tool with the address-space limit and a watchdog.
+lx::test::CommandResult RunTool(const std::vector<std::string> &args)
 {
-    bool hung = false;
-    bool signaled = false;
-    int signal = 0;
-    int exitCode = -1;
-    std::string output; // standard output and error
-};
-
-// Runs the tool with the address-space limit; its output goes to a file.
-ChildRun RunTool(const std::vector<std::string> &args, const fs::path &outputFile)
-{
-    std::vector<std::string> all = {LX_CLI_PATH};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char *> argv;
-    for (auto &a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    ChildRun run;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int fd = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd < 0)
-            ::_exit(126);
-        ::dup2(fd, 1);
-        ::dup2(fd, 2);
-        const rlimit limit{kAddressSpace, kAddressSpace};
-        ::setrlimit(RLIMIT_AS, &limit);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kHangSeconds);
-    for (;;) {
-        const pid_t r = ::waitpid(pid, &status, WNOHANG);
-        if (r == pid)
-            break;
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            run.hung = true;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    if (WIFSIGNALED(status)) {
-        run.signaled = true;
-        run.signal = WTERMSIG(status);
-    } else if (WIFEXITED(status)) {
-        run.exitCode = WEXITSTATUS(status);
-    }
-    run.output = ReadFile(outputFile);
-    return run;
+    std::vector<std::string> argv = {LX_CLI_PATH};
+    argv.insert(argv.end(), args.begin(), args.end());
+    lx::test::CommandOptions options;
+    options.addressSpaceLimit = kAddressSpace;
+    options.timeLimit = std::chrono::seconds(kHangSeconds);
+    return lx::test::runCommand(argv, options);
 }
 
 // What a failed run must leave untouched: the user objects (the updater's own
@@ -286,15 +237,16 @@ TEST_P(CraftedUpgrade, EndsCleanlyWithTheDatabaseWholeEitherWay)
     const std::string before = Fingerprint(database);
     ASSERT_THAT(before, HasSubstr("version 10\n"));
 
-    const ChildRun run = RunTool({"--home", program.string(), "upgrade"}, dir / "output.txt");
-    SCOPED_TRACE(run.output.substr(0, 4000));
-    ASSERT_FALSE(run.hung);
-    ASSERT_FALSE(run.signaled) << "signal " << run.signal;
-    EXPECT_EQ(run.exitCode, c.upgrades ? 0 : 1);
+    const auto run = RunTool({"--home", program.string(), "upgrade"});
+    const std::string output = run.out + run.err;
+    SCOPED_TRACE(output.substr(0, 4000));
+    ASSERT_FALSE(run.timedOut);
+    ASSERT_FALSE(run.signal != 0) << "signal " << run.signal;
+    EXPECT_EQ(run.status, c.upgrades ? 0 : 1);
     const std::string log = lx::enc::cp1251ToUtf8(ReadFile(program / "lanerix_log.txt"));
-    EXPECT_THAT(run.output + log, HasSubstr(c.message));
+    EXPECT_THAT(output + log, HasSubstr(c.message));
     // Every failure says so in words the user can read.
-    EXPECT_TRUE(ReadableRussian(run.output));
+    EXPECT_TRUE(ReadableRussian(output));
 
     const std::string after = Fingerprint(database);
     if (c.upgrades)
@@ -320,10 +272,10 @@ TEST_F(CraftedUpgrade, OverlongNameIsLoggedWhole)
                 Replace(ShippedPackage(), "NAME=", "NAME=" + name));
     WriteCp1251(program / "Update/v10_to_v11.sql", ShippedScript());
 
-    const ChildRun run = RunTool({"--home", program.string(), "upgrade"}, dir / "output.txt");
-    ASSERT_FALSE(run.hung);
-    ASSERT_FALSE(run.signaled) << "signal " << run.signal;
-    EXPECT_EQ(run.exitCode, 0) << run.output.substr(0, 4000);
+    const auto run = RunTool({"--home", program.string(), "upgrade"});
+    ASSERT_FALSE(run.timedOut);
+    ASSERT_FALSE(run.signal != 0) << "signal " << run.signal;
+    EXPECT_EQ(run.status, 0) << (run.out + run.err).substr(0, 4000);
     const std::string log = lx::enc::cp1251ToUtf8(ReadFile(program / "lanerix_log.txt"));
     EXPECT_THAT(log, HasSubstr("Выполнение обновления: " + name));
 }
