@@ -363,6 +363,11 @@ struct AccessCase
     bool accessRows;
 };
 
+void PrintTo(const AccessCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class StaffAccessRows : public BookWindows, public ::testing::WithParamInterface<AccessCase>
 {
 };

@@ -35,6 +35,11 @@ struct PickCase
     const char *nameColumn; // the text column of the table
 };
 
+void PrintTo(const PickCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class PickLists : public BookDb, public ::testing::WithParamInterface<PickCase>
 {
 };

@@ -165,6 +165,11 @@ struct OgrnCase
     bool saved;
 };
 
+void PrintTo(const OgrnCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class InsuredOgrn : public BookDb, public ::testing::WithParamInterface<OgrnCase>
 {
 };

@@ -19,6 +19,11 @@ struct ShortNameCase
     const char *printed;   // TREAT1_DOCTOR
 };
 
+void PrintTo(const ShortNameCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class StaffShortName_ : public ::testing::TestWithParam<ShortNameCase>
 {
 };
