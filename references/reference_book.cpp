@@ -9,6 +9,9 @@
 
 namespace lx {
 
+const char *const kRowGoneText =
+    "Запись не сохранена: её больше нет в базе данных (удалена другим пользователем).";
+
 namespace {
 
 const fb::Value kNull{};
@@ -417,6 +420,10 @@ bool TReferenceBook::Post()
         if (inserting) {
             st.fetch();
             id = st.int64("ID");
+        } else if (st.rowsAffected() == 0) {
+            // Someone else deleted the row meanwhile: the edit stays on screen
+            // instead of vanishing as if it had been saved.
+            throw Error(kRowGoneText);
         }
         st.close();
     }

@@ -21,6 +21,9 @@ namespace lx {
 
 class IMessages;
 
+// Refuses saving an edited row that another user has deleted meanwhile.
+extern const char *const kRowGoneText;
+
 // How a column is edited in the one-row editor.
 enum class FieldKind {
     Text, // line of text; empty is stored as null

@@ -99,6 +99,26 @@ TEST_F(Books, RefusedSaveLeavesTheRowInEditing)
     EXPECT_THROW(book->SetFieldText("DATE_EXPIRY", "31.02.2030"), Error);
 }
 
+TEST_F(Books, EditOfARowDeletedMeanwhileIsNotReportedAsSaved)
+{
+    Exec("insert into KL_RELATIVE_LINK (CODE, NAME) values ('38', 'мать')");
+    auto book = RelationsBook(*tr, messages);
+    book->SetCommit([this] { ++commits; });
+    book->Open();
+    ASSERT_TRUE(book->Edit());
+    book->SetFieldText("NAME", "мать (опекун)");
+    Exec("delete from KL_RELATIVE_LINK"); // another user
+    try {
+        book->Post();
+        ADD_FAILURE() << "reported as saved";
+    } catch (const Error &e) {
+        EXPECT_STREQ(e.what(), kRowGoneText);
+    }
+    EXPECT_EQ(book->State(), ReferenceState::Edit);
+    EXPECT_EQ(book->FieldText("NAME"), "мать (опекун)");
+    EXPECT_EQ(commits, 0);
+}
+
 TEST_F(Books, DeleteAsksAndNoKeepsTheRow)
 {
     Exec("insert into KL_RELATIVE_LINK (CODE, NAME) values ('38', 'мать')");
