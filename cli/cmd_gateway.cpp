@@ -43,14 +43,6 @@ int usage(bool asked = false)
     return asked ? 0 : 2;
 }
 
-int currentYear()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    return tm.tm_year + 1900;
-}
-
 // Questions get the one answer the command line gave.
 class AnsweringMessages : public lx::cli::ConsoleMessages
 {
@@ -72,7 +64,7 @@ private:
 struct Context
 {
     explicit Context(lx::IMessages &messages)
-        : settings(lx::gateway::LoadSettings(currentYear())),
+        : settings(lx::gateway::LoadSettings(lx::gateway::currentYear())),
           transport(http, messages, [this](const std::string &t) {
               if (!t.empty())
                   last = t;
@@ -174,7 +166,7 @@ int list(const std::vector<std::string> &args)
 {
     if (!args.empty())
         return usage();
-    const auto settings = lx::gateway::LoadSettings(currentYear());
+    const auto settings = lx::gateway::LoadSettings(lx::gateway::currentYear());
     for (const auto &row : lx::gateway::FillReportList(
              lx::gateway::ArchiveFolder(lx::gateway::DataFolder(settings.activeMode)),
              settings.srcExt, settings.kvitExt)) {
@@ -195,7 +187,7 @@ int installCerts(const std::vector<std::string> &args)
     }
     AnsweringMessages messages(yes);
     Context ctx(messages);
-    const bool ok = ctx.transport.LoadCertificates(currentYear(), ctx.settings);
+    const bool ok = ctx.transport.LoadCertificates(lx::gateway::currentYear(), ctx.settings);
     // The addresses found and the authority reference are remembered either way.
     lx::gateway::SaveSettings(ctx.settings);
     if (!ok)

@@ -97,7 +97,7 @@ std::string TArchiveOperations::stamp(std::time_t when)
 {
     std::tm tm{};
     localtime_r(&when, &tm);
-    char buf[32];
+    char buf[64];
     std::snprintf(buf, sizeof buf, "%.2d_%.2d_%.4d_%.2d_%.2d_%.2d", tm.tm_mday, tm.tm_mon + 1,
                   tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
     return buf;

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <ctime>
 
 namespace fs = std::filesystem;
 
@@ -86,12 +87,20 @@ void ParseHostPort(const std::string &hostPort, ProxySettings &proxy)
     proxy.port = port;
 }
 
+int currentYear()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    return tm.tm_year + 1900;
+}
+
 std::string fundCertificateUrl(const std::string &siteUrl, int year)
 {
     return siteUrl + "uc/F4_Vaskor_RF_" + std::to_string(year) + "_qualified.cer";
 }
 
-GatewaySettings LoadSettings(int currentYear)
+GatewaySettings LoadSettings(int year)
 {
     GatewaySettings s;
     auto main = reg::Key::open(kMain, true);
@@ -106,7 +115,7 @@ GatewaySettings LoadSettings(int currentYear)
         s.activeMode == "." || s.activeMode == "..")
         s.activeMode = "F4"; // the mode names a folder
     // Computed at every start, as the stored value is written before it is read.
-    s.rootCertUrl = fundCertificateUrl(s.addresses.siteUrl, currentYear);
+    s.rootCertUrl = fundCertificateUrl(s.addresses.siteUrl, year);
     s.provName = text(*main, "ProvName", {});
     s.provType = number(*main, "ProvType", 0);
     s.left = number(*main, "Left", -1);

@@ -61,13 +61,16 @@ struct GatewaySettings
     CertificateReference pub{7, {}, {}, {}, {}};
 };
 
+// The current year on the user's clock.
+int currentYear();
+
 // The fund's certificate for a year: site + "uc/F4_Vaskor_RF_" + year + "_qualified.cer".
 std::string fundCertificateUrl(const std::string &siteUrl, int year);
 
 // Reads every value, a missing one taking its default. The certificate
 // addresses are computed afresh for the current year and the three gateway
 // addresses from the working Form 4 base, as the window does at every start.
-GatewaySettings LoadSettings(int currentYear);
+GatewaySettings LoadSettings(int year);
 // Writes every value back (the proxy password goes to the secret store).
 void SaveSettings(const GatewaySettings &settings);
 

@@ -5,21 +5,7 @@
 #include "gateway/document_kind.h"
 #include "registry/registry.h"
 
-#include <ctime>
-
 namespace lx::gateway {
-
-namespace {
-
-int currentYear()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    return tm.tm_year + 1900;
-}
-
-} // namespace
 
 void fillDefaultProvider(GatewaySettings &settings)
 {

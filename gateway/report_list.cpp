@@ -53,7 +53,7 @@ std::string sendingTime(const fs::path &file)
         when = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime.tv_sec : sx.stx_mtime.tv_sec;
     std::tm tm{};
     localtime_r(&when, &tm);
-    char buf[32];
+    char buf[64];
     std::snprintf(buf, sizeof buf, "%.2d-%.2d-%.4d %.2d:%.2d", tm.tm_mday, tm.tm_mon + 1,
                   tm.tm_year + 1900, tm.tm_hour, tm.tm_min);
     return buf;

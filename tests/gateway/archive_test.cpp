@@ -7,7 +7,9 @@
 #include "tests/gateway/fund_receipts.h"
 #include "tests/support/temp_dir.h"
 
+#include "tests/gateway/test_files.h"
 #include <gmock/gmock.h>
+
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -21,17 +23,8 @@ using ::testing::ElementsAre;
 
 namespace {
 
-std::string slurp(const fs::path &p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void put(const fs::path &p, const std::string &text)
-{
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-}
+using lx::test::put;
+using lx::test::slurp;
 
 std::time_t localTime(int y, int mo, int d, int h, int mi, int s)
 {
@@ -88,7 +81,8 @@ TEST_F(Archive, ReportListStatesKindsSourcesAndRestoredMark)
     EXPECT_EQ(rows[0].id, kId1);
     EXPECT_EQ(rows[0].source, "F4_2026.xml");
     EXPECT_EQ(rows[0].org, "ГБУЗ Больница");
-    EXPECT_THAT(rows[0].sent, ::testing::MatchesRegex(R"(\d\d-\d\d-\d\d\d\d \d\d:\d\d)"));
+    EXPECT_THAT(rows[0].sent,
+                ::testing::MatchesRegex("[0-9]{2}-[0-9]{2}-[0-9]{4} [0-9]{2}:[0-9]{2}"));
     EXPECT_EQ(rows[0].state, kStateInWork);
     EXPECT_EQ(rows[0].type, "Ф4");
     EXPECT_EQ(rows[0].restored, "");

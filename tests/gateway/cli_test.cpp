@@ -166,12 +166,9 @@ TEST_F(GatewayCommand, AFileOfNoKnownKindIsNotSent)
 
 TEST_F(GatewayCommand, InstallCertsAddsARootOnlyWithYes)
 {
-    std::tm tm{};
-    const std::time_t now = std::time(nullptr);
-    localtime_r(&now, &tm);
     lx::testing::Party root =
         lx::testing::makeParty(lx::testing::spec("Корневой УЦ Vaskor", {0x42}), nullptr);
-    fund.setFile(test::FakeFundGateway::certificatePath(tm.tm_year + 1900), root.cert.der());
+    fund.setFile(test::FakeFundGateway::certificatePath(gateway::currentYear()), root.cert.der());
 
     const auto refused = run({"gateway", "install-certs"});
     EXPECT_EQ(refused.status, 1);

@@ -2,6 +2,8 @@
 #include "gateway/receipt_view.h"
 #include "tests/gateway/fund_receipts.h"
 
+#include "tests/gateway/test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -12,11 +14,7 @@ using namespace lx::gateway;
 
 namespace {
 
-std::string slurp(const fs::path &p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using lx::test::slurp;
 
 class ReceiptContent : public ::testing::Test
 {

@@ -7,6 +7,8 @@
 #include "tests/gateway/fake_fund_gateway.h"
 #include "tests/support/test_support.h"
 
+#include "tests/gateway/test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -21,16 +23,8 @@ using namespace lx::gateway;
 
 namespace {
 
-std::string slurp(const fs::path &p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void write(const fs::path &p, const std::string &text)
-{
-    std::ofstream(p, std::ios::binary) << text;
-}
+using lx::test::put;
+using lx::test::slurp;
 
 const std::string kMain = std::string("Software") + "\\Vaskor\\ZOZ";
 
@@ -170,8 +164,8 @@ protected:
 TEST_P(Recognise, RootElementDecidesKindAndOutputName)
 {
     const fs::path in = dir / "report.xml";
-    write(in, std::string("<?xml version=\"1.0\" encoding=\"windows-1251\"?><") + GetParam().root +
-                  " a=\"1\"><x/></" + GetParam().root + ">");
+    put(in, std::string("<?xml version=\"1.0\" encoding=\"windows-1251\"?><") + GetParam().root +
+                " a=\"1\"><x/></" + GetParam().root + ">");
     const Recognition r = RecognizeDocument(in.string(), "old.out");
     ASSERT_TRUE(r.kind) << r.error;
     EXPECT_STREQ(r.kind->ext, GetParam().ext);
@@ -191,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RecogniseOutput, AnOutputNameWithEsrIsKept)
 {
     test::TempDir dir;
-    write(dir / "L_1.xml", "<LPU/>");
+    put(dir / "L_1.xml", "<LPU/>");
     const Recognition r = RecognizeDocument((dir / "L_1.xml").string(), "/x/L_1.esr.enc");
     ASSERT_TRUE(r.kind);
     EXPECT_EQ(r.fileOut, "/x/L_1.esr.enc");
@@ -200,8 +194,8 @@ TEST(RecogniseOutput, AnOutputNameWithEsrIsKept)
 TEST(RecogniseOutput, UnknownOrUnreadableFilesLeaveTheOutputAlone)
 {
     test::TempDir dir;
-    write(dir / "other.xml", "<OTHER><LP/></OTHER>");
-    write(dir / "text.xml", "this is not XML");
+    put(dir / "other.xml", "<OTHER><LP/></OTHER>");
+    put(dir / "text.xml", "this is not XML");
     for (const char *name : {"other.xml", "text.xml", "missing.xml"}) {
         const Recognition r = RecognizeDocument((dir / name).string(), "keep.ef4");
         EXPECT_FALSE(r.kind) << name;
@@ -218,8 +212,8 @@ TEST(RecogniseOutput, AnExternalEntityIsNotFetched)
     test::TempDir dir;
     test::FakeFundGateway fund;
     fund.setFile("dtd", "<!ENTITY e \"LPU\">");
-    write(dir / "ent.xml",
-          "<!DOCTYPE ROWSET SYSTEM \"" + fund.url("dtd") + "\"><ROWSET>&e;</ROWSET>");
+    put(dir / "ent.xml",
+        "<!DOCTYPE ROWSET SYSTEM \"" + fund.url("dtd") + "\"><ROWSET>&e;</ROWSET>");
     const Recognition r = RecognizeDocument((dir / "ent.xml").string(), "");
     ASSERT_TRUE(r.kind);
     EXPECT_STREQ(r.kind->ext, "esl");

@@ -7,6 +7,7 @@
 #include "gateway_fixture.h"
 #include "tests/gateway/fake_fund_gateway.h"
 #include "tests/gateway/fund_receipts.h"
+#include "tests/gateway/test_files.h"
 
 #include <gmock/gmock.h>
 
@@ -26,17 +27,8 @@ using Outcome = TGatewayTransport::StateOutcome;
 
 namespace {
 
-std::string slurp(const fs::path &p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void put(const fs::path &p, const std::string &text)
-{
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-}
+using lx::test::put;
+using lx::test::slurp;
 
 const std::string kId = "7700-0001-12345-01-0000000042";
 
@@ -394,13 +386,7 @@ TEST_F(Transport, ProxyFromTheEnvironmentIsTriedBeforeTheDialog)
 class FundCertificate : public Transport
 {
 protected:
-    int year() const
-    {
-        const std::time_t now = std::time(nullptr);
-        std::tm tm{};
-        localtime_r(&now, &tm);
-        return tm.tm_year + 1900;
-    }
+    int year() const { return currentYear(); }
     bool inStore(int store, const certs::Certificate &c) const
     {
         for (const auto &s : certs::CertStore::open(store).certificates())
