@@ -10,6 +10,7 @@
 #include "app/ui/qt_messages.h"
 #include "app/ui/win_restorer_qt.h"
 #include "app/ui/window_registry.h"
+#include "gateway/ui/main_form.h"
 #include "platform/platform.h"
 
 #include <QAction>
@@ -208,6 +209,11 @@ TDMm::TDMm(QObject *parent)
     SetCommand(WindowArrange1, [this] { arrangeIcons(); });
     SetCommand(actHelp, [this] { openHelpFile("Lanerix_Руководство пользователя.pdf", false); });
     SetCommand(actHistory, [this] { openHelpFile("history.txt", false); });
+    SetCommand(actCrypto, [] {
+        // The gateway window lives for the rest of the run; its messages too.
+        static QtMessages gatewayMessages;
+        lx::gateway::ui::ShowGatewayWindow(gatewayMessages);
+    });
     SetCommand(actHelpCrypto, [this] {
         openHelpFile("Руководство пользователя_Подписание и шифрование.pdf", true);
     });
