@@ -2,21 +2,13 @@
 
 #include "address/qv_address.h"
 #include "common/errors.h"
+#include "common/trimmed.h"
 
 namespace lx::address {
 
 namespace {
 
 const char *const kCaption = "Внимание";
-
-std::string trimmed(const std::string &s)
-{
-    const auto first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    const auto last = s.find_last_not_of(" \t\r\n");
-    return s.substr(first, last - first + 1);
-}
 
 // Code points of UTF-8 text; a malformed byte gives U+FFFD (refused everywhere
 // but in the structure).
@@ -55,7 +47,7 @@ std::string zeroCode(int level)
 // the level's zero code when empty.
 std::string fieldCode(const IAddressRecord &r, const char *field, int level)
 {
-    const std::string code = trimmed(trimmed(r.Text(field)).substr(0, 4));
+    const std::string code = Trimmed(Trimmed(r.Text(field)).substr(0, 4));
     return code.empty() ? zeroCode(level) : code;
 }
 
@@ -117,7 +109,7 @@ void TAddressEntry::notify()
 
 void TAddressEntry::setCode(int level, const std::string &code)
 {
-    const std::string t = trimmed(code);
+    const std::string t = Trimmed(code);
     codeOf(m_codes, level) = t.empty() ? zeroCode(level) : t;
 }
 
@@ -133,7 +125,7 @@ void TAddressEntry::select(int level, const std::string &code)
     const auto &rows = m_lists[level - 1];
     int found = -1;
     for (size_t i = 0; i < rows.size() && found < 0; ++i)
-        if (trimmed(codeOf(rows[i].codes, level)) == code)
+        if (Trimmed(codeOf(rows[i].codes, level)) == code)
             found = static_cast<int>(i);
     m_selected[level - 1] = found;
     setCode(level, found >= 0 ? codeOf(rows[found].codes, level) : std::string());
@@ -183,7 +175,7 @@ void TAddressEntry::Open(const IAddressRecord &record, const std::string &fullAd
     // a_korp holds the building part followed by "," and the structure; read
     // back as it is, confirming again would append the structure once more.
     std::string korp = record.Text("a_korp");
-    const std::string build = trimmed(m_parts[2]);
+    const std::string build = Trimmed(m_parts[2]);
     if (!build.empty() && korp.size() > build.size() &&
         korp.compare(korp.size() - build.size() - 1, std::string::npos, "," + build) == 0)
         korp.resize(korp.size() - build.size() - 1);
@@ -264,15 +256,15 @@ void TAddressEntry::LookupHouseIndex()
     if (!m_binding.IsConnected())
         return;
     for (int level = 2; level <= kLevels; ++level)
-        if (trimmed(codeOf(m_codes, level)).empty())
+        if (Trimmed(codeOf(m_codes, level)).empty())
             codeOf(m_codes, level) = zeroCode(level);
     const std::string &house = m_parts[0];
-    if (trimmed(house).empty() || m_codes.reg.empty() || m_codes.reg == "00")
+    if (Trimmed(house).empty() || m_codes.reg.empty() || m_codes.reg == "00")
         return;
     std::string dom = house;
-    if (const std::string k = trimmed(m_parts[1]); !k.empty())
+    if (const std::string k = Trimmed(m_parts[1]); !k.empty())
         dom += "к" + k;
-    if (const std::string s = trimmed(m_parts[2]); !s.empty())
+    if (const std::string s = Trimmed(m_parts[2]); !s.empty())
         dom += "стр" + s;
     std::string found;
     try {
@@ -294,7 +286,7 @@ void TAddressEntry::ComposeAddress()
 {
     m_kladr = KladrCode(m_codes);
     auto part = [](const char *prefix, const std::string &text) {
-        const std::string t = trimmed(text);
+        const std::string t = Trimmed(text);
         return t.empty() ? std::string() : prefix + t;
     };
     const std::string house = part(", дом ", m_parts[0]);
@@ -329,8 +321,8 @@ void TAddressEntry::Write(IAddressRecord &record) const
         {"a_settlement", Shown(4)},
         {"a_Street", Shown(5)},
         {"a_Home", m_parts[0]},
-        {"a_korp", trimmed(m_parts[1]) +
-                       (trimmed(m_parts[2]).empty() ? std::string() : "," + trimmed(m_parts[2]))},
+        {"a_korp", Trimmed(m_parts[1]) +
+                       (Trimmed(m_parts[2]).empty() ? std::string() : "," + Trimmed(m_parts[2]))},
         {"a_build", m_parts[2]},
         {kladrField, m_kladr},
         {fullField, m_address},

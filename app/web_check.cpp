@@ -1,6 +1,7 @@
 #include "app/web_check.h"
 
 #include "app/ini_values.h"
+#include "common/trimmed.h"
 #include "encoding/encoding.h"
 
 #include <curl/curl.h>
@@ -23,15 +24,6 @@ const char *const kCaption = "Внимание";
 const char *const kDownloadArea = "/files/56223/";
 // The texts a check answers with are a few lines; anything larger is not one.
 const size_t kMaxBody = 1 << 20;
-
-std::string trimmed(const std::string &s)
-{
-    const auto first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    const auto last = s.find_last_not_of(" \t\r\n");
-    return s.substr(first, last - first + 1);
-}
 
 std::string lower(std::string s)
 {
@@ -94,7 +86,7 @@ bool exempt(const std::string &url)
     std::stringstream in(list);
     std::string item;
     while (std::getline(in, item, ',')) {
-        item = lower(trimmed(item));
+        item = lower(Trimmed(item));
         if (item == "*")
             return true;
         if (!item.empty() && item.front() == '.')
@@ -156,18 +148,18 @@ std::optional<TProxy> ReadProxyIni(const fs::path &file)
     std::string line, section;
     std::optional<std::string> host, port, user, password;
     while (std::getline(in, line)) {
-        line = trimmed(line);
+        line = Trimmed(line);
         if (line.empty() || line.front() == ';')
             continue;
         if (line.front() == '[') {
-            section = lower(trimmed(line.substr(1, line.find(']') - 1)));
+            section = lower(Trimmed(line.substr(1, line.find(']') - 1)));
             continue;
         }
         const auto eq = line.find('=');
         if (section != "proxyparam" || eq == std::string::npos)
             continue;
-        const std::string key = lower(trimmed(line.substr(0, eq)));
-        const std::string value = trimmed(line.substr(eq + 1));
+        const std::string key = lower(Trimmed(line.substr(0, eq)));
+        const std::string value = Trimmed(line.substr(eq + 1));
         if (key == "proxyserver")
             host = value;
         else if (key == "proxyport")
@@ -289,7 +281,7 @@ std::optional<std::string> SiteVersion(const std::string &history)
             continue;
         // Upper-casing keeps the byte length of Latin and Cyrillic letters.
         const std::string rest =
-            trimmed(line.substr(std::min(line.size(), at + std::string("ВЕРСИЯ").size())));
+            Trimmed(line.substr(std::min(line.size(), at + std::string("ВЕРСИЯ").size())));
         std::string version;
         size_t i = 0;
         for (int part = 0; part < 4; ++part) {

@@ -198,38 +198,61 @@ TEST_F(AddressEntry, BuildingPartAndStructureAreStoredTogetherInKorp)
     EXPECT_EQ(r.Text("a_korp"), "2,1");
 }
 
-TEST_F(AddressEntry, ComposedTextWithoutCallerFieldsStartsWithCountryAndIndex)
+struct ComposeCase
 {
+    const char *name;
+    const char *fullField, *kladrField;                       // as the caller gives them
+    std::vector<std::pair<const char *, const char *>> typed; // the record's parts
+    const char *text;
+    const char *textField, *codeField; // where the text and the code are written
+    const char *otherTextField;        // stays empty
+};
+
+class ComposedAddress : public AddressEntry, public ::testing::WithParamInterface<ComposeCase>
+{
+};
+
+TEST_P(ComposedAddress, TextAndCodeGoToTheirFields)
+{
+    const ComposeCase &c = GetParam();
     TAddressFields r = fullRecord(kTverskaya);
     r.SetText("a_index", "101000");
-    r.SetText("a_Home", "1");
-    r.SetText("a_korp", "2");
-    r.SetText("a_Flat", "3");
-    TAddressEntry &e = open(r, "", "");
-    EXPECT_EQ(e.AddressText(), "Россия, 101000, Москва г, Тверская ул, дом 1, к. 2, кв. 3");
+    for (const auto &[field, value] : c.typed)
+        r.SetText(field, value);
+    TAddressEntry &e = open(r, c.fullField, c.kladrField);
+    EXPECT_EQ(e.AddressText(), c.text);
     e.Write(r);
-    EXPECT_EQ(r.Text("ADDRESs"), "Россия, 101000, Москва г, Тверская ул, дом 1, к. 2, кв. 3");
-    EXPECT_EQ(r.Text("ADDRES_CODE_KLADR"), "#77000000000000100");
-    EXPECT_EQ(r.Text("LPU_ADDRESS"), "");
+    EXPECT_EQ(r.Text(c.textField), c.text);
+    EXPECT_EQ(r.Text(c.codeField), "#77000000000000100");
+    EXPECT_EQ(r.Text(c.otherTextField), "");
     EXPECT_EQ(r.Text("a_country"), "Россия");
     EXPECT_EQ(r.Text("a_region"), "Москва г");
     EXPECT_EQ(r.Text("a_Street"), "Тверская ул");
     EXPECT_EQ(r.Text("a_area"), "");
 }
 
-TEST_F(AddressEntry, ComposedTextWithCallerFieldsHasNeitherCountryNorIndex)
-{
-    TAddressFields r = fullRecord(kTverskaya);
-    r.SetText("a_index", "101000");
-    r.SetText("a_Home", "1");
-    r.SetText("a_build", "4");
-    TAddressEntry &e = open(r);
-    EXPECT_EQ(e.AddressText(), ", Москва г, Тверская ул, дом 1, стр. 4");
-    e.Write(r);
-    EXPECT_EQ(r.Text("LPU_ADDRESS"), ", Москва г, Тверская ул, дом 1, стр. 4");
-    EXPECT_EQ(r.Text("LPU_ADDRESS_KLADR"), "#77000000000000100");
-    EXPECT_EQ(r.Text("ADDRESs"), "");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Callers, ComposedAddress,
+    ::testing::Values(
+        // Without the caller's field names: country and index first.
+        ComposeCase{"NoCallerFields",
+                    "",
+                    "",
+                    {{"a_Home", "1"}, {"a_korp", "2"}, {"a_Flat", "3"}},
+                    "Россия, 101000, Москва г, Тверская ул, дом 1, к. 2, кв. 3",
+                    "ADDRESs",
+                    "ADDRES_CODE_KLADR",
+                    "LPU_ADDRESS"},
+        // With them: the text starts with ", " and has neither country nor index.
+        ComposeCase{"CallerFields",
+                    "LPU_ADDRESS",
+                    "LPU_ADDRESS_KLADR",
+                    {{"a_Home", "1"}, {"a_build", "4"}},
+                    ", Москва г, Тверская ул, дом 1, стр. 4",
+                    "LPU_ADDRESS",
+                    "LPU_ADDRESS_KLADR",
+                    "ADDRESs"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 struct HouseIndexCase
 {
