@@ -8,11 +8,14 @@
 // database detached (see TTerminationWatcher); its exit status is then 128
 // plus the signal's number.
 
+#include "address/qv_address.h"
+#include "address/ui/address_commands.h"
 #include "app/command_line.h"
 #include "app/session.h"
 #include "app/ui/command_module.h"
 #include "app/ui/hint_time.h"
 #include "app/ui/main_window.h"
+#include "app/ui/new_version_window.h"
 #include "app/ui/qt_messages.h"
 #include "app/ui/termination_watcher.h"
 #include "certificates/ui/certificate_window.h"
@@ -67,6 +70,8 @@ int Run(QApplication &app, lx::ui::QtMessages &messages, lx::ui::TTerminationWat
     auto mainWindow = std::make_unique<lx::ui::TfrmMainLPU>(*dm, *dmm);
     lx::ui::BindCertificateEditor(*dmm);
     lx::ui::BindReferenceBooks(*dmm);
+    lx::ui::BindAddressCommands(*dmm);
+    lx::ui::BindVersionCheck(*dmm);
     QObject::connect(mainWindow.get(), &lx::ui::TfrmMainLPU::Closed, &app, &QApplication::quit,
                      Qt::QueuedConnection);
     mainWindow->show();
@@ -76,7 +81,9 @@ int Run(QApplication &app, lx::ui::QtMessages &messages, lx::ui::TTerminationWat
         mainWindow->DiscardAllChildren();
         DiscardTopLevelWindows(mainWindow.get());
     }
-    // The main window has closed: the session goes first, then the command module.
+    // The main window has closed: the address binding (its dialog and its
+    // connection) goes first, then the session, then the command module.
+    lx::address::TQvAddress::ReleaseInstance();
     dmm->AttachSession(nullptr);
     dm.reset();
     dmm.reset();
