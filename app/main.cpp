@@ -17,6 +17,7 @@
 #include "app/ui/termination_watcher.h"
 #include "certificates/ui/certificate_window.h"
 #include "dbadmin/update_binding.h"
+#include "exchange/ui/register_commands.h"
 
 #include <QApplication>
 
@@ -65,6 +66,7 @@ int Run(QApplication &app, lx::ui::QtMessages &messages, lx::ui::TTerminationWat
 
     auto mainWindow = std::make_unique<lx::ui::TfrmMainLPU>(*dm, *dmm);
     lx::ui::BindCertificateEditor(*dmm);
+    lx::ui::BindRegisterCommands(*dmm);
     QObject::connect(mainWindow.get(), &lx::ui::TfrmMainLPU::Closed, &app, &QApplication::quit,
                      Qt::QueuedConnection);
     mainWindow->show();
