@@ -20,8 +20,9 @@ namespace lx {
 class RegisterRows : public INumberLookup
 {
 public:
-    // IDs per statement.
-    static constexpr std::size_t kChunk = 128;
+    // IDs per statement: the engine tests every place of the list on each
+    // row it reads, so longer lists cost more than the statements they save.
+    static constexpr std::size_t kChunk = 32;
 
     RegisterRows(CertificateRepository &repo, const std::vector<std::int64_t> &ids);
     ~RegisterRows() override;

@@ -134,9 +134,13 @@ protected:
         if (main)
             main->CloseAllChildren();
         flushDeletes();
-        main.reset();
-        dmm.reset();
+        // The program's order: the session, the command module, then the main
+        // window (its open dialog takes the focus with it when it goes, and the
+        // command module listens to focus changes).
+        dmm->AttachSession(nullptr);
         dm.reset();
+        dmm.reset();
+        main.reset();
         flushDeletes();
     }
 
