@@ -8,8 +8,10 @@
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -104,6 +106,16 @@ std::string RegisterFindingMessage(const RegisterFinding &f)
 {
     return "ЛН № " + f.lnCode + " заполнен некорректно." + "\r\n" + f.text + "\r\n" +
            " ЛН в реестр не включен.";
+}
+
+fb::Date LocalToday()
+{
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    return fb::Date{std::chrono::year{tm.tm_year + 1900},
+                    std::chrono::month{static_cast<unsigned>(tm.tm_mon + 1)},
+                    std::chrono::day{static_cast<unsigned>(tm.tm_mday)}};
 }
 
 const std::string &NotClosedQuestion()

@@ -53,6 +53,9 @@ struct RegisterExportResult
     bool cancelled = false;              // "No" to the question about open certificates
 };
 
+// Today's date on this machine's clock (the day of a new register file).
+fb::Date LocalToday();
+
 // The text of the question about certificates that are not closed.
 const std::string &NotClosedQuestion();
 

@@ -5,6 +5,8 @@
 #include "exchange/register_export.h"
 #include "tests/support/temp_dir.h"
 
+#include "bench/support/time_collector.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -173,20 +175,6 @@ void BM_RawFetch(benchmark::State &state)
 BENCHMARK(BM_RegisterExport)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawFetch)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Keeps the mean time of each run for the summary.
-class Collector : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            if (!r.error_occurred)
-                times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -194,7 +182,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    Collector reporter;
+    lx::bench::TimeCollector reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     const auto exported = reporter.times.find("BM_RegisterExport/real_time");

@@ -16,8 +16,6 @@
 #include <QApplication>
 #include <QFileDialog>
 
-#include <chrono>
-#include <ctime>
 #include <optional>
 
 namespace lx::ui {
@@ -27,16 +25,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char *const kCaption = "Внимание";
-
-fb::Date today()
-{
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    return fb::Date{std::chrono::year{tm.tm_year + 1900},
-                    std::chrono::month{static_cast<unsigned>(tm.tm_mon + 1)},
-                    std::chrono::day{static_cast<unsigned>(tm.tm_mday)}};
-}
 
 // The hourglass for the life of the object.
 class TWaitCursor
@@ -120,7 +108,7 @@ void BuildRegisterFile(TfrmHL &window, TDM &dm, bool automatic, const RegisterHa
         options.lpuId = dm.LpuId;
         options.author = dm.UserDoctor;
         options.softwareVersion = build::kFileVersion;
-        options.today = today();
+        options.today = LocalToday();
         options.commitRetaining = [&dm] { dm.TryCommit(false); };
         options.onFinding = [&messages](const RegisterFinding &f) {
             messages.show(RegisterFindingMessage(f), kCaption, MsgIcon::Error);

@@ -12,6 +12,7 @@
 #include "exchange/register_xml.h"
 #include "exchange/ui/register_commands.h"
 #include "tests/certificates/test_support.h"
+#include "tests/exchange/register_files.h"
 #include "tests/support/modal_watchdog.h"
 #include "tests/support/test_support.h"
 
@@ -34,28 +35,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char *kOgrn = "1027700132195";
+using lxtest::kOgrn;
+using lxtest::LnNumber;
+using lxtest::ReadFile;
 constexpr const char *kSendQuestion =
     "Файл успешно сформирован. Подписать и отправить на шлюз Vaskor?";
-
-// A valid certificate number made from n.
-std::string Number(long long n)
-{
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%011lld", n);
-    int sum = 0;
-    for (int i = 0; i < 11; ++i)
-        sum += (buf[i] - '0') * (11 - i);
-    return std::string(buf) + static_cast<char>('0' + sum % 9);
-}
-
-std::string ReadFile(const fs::path &p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void flushDeletes()
 {
@@ -179,7 +163,7 @@ protected:
     lx::CertificateRecord Sound(long long n)
     {
         lx::CertificateRecord r = lxtest::SoundCertificate();
-        r.setText(Col::LN_CODE, Number(n));
+        r.setText(Col::LN_CODE, LnNumber(n));
         return r;
     }
 
@@ -296,11 +280,11 @@ TEST_F(RegisterCommands, TheFileFollowsTheOrderInWhichTheRowsWereSelected)
     EXPECT_NE(text.find("author=\"Петров П.П.\""), std::string::npos);
     std::size_t at = 0;
     for (int row : {3, 4, 0}) {
-        const std::size_t next = text.find("<LN_CODE>" + Number(row + 1) + "</LN_CODE>", at);
+        const std::size_t next = text.find("<LN_CODE>" + LnNumber(row + 1) + "</LN_CODE>", at);
         ASSERT_NE(next, std::string::npos) << "row " << row << " missing or out of order";
         at = next;
     }
-    EXPECT_EQ(text.find("<LN_CODE>" + Number(2) + "<"), std::string::npos);
+    EXPECT_EQ(text.find("<LN_CODE>" + LnNumber(2) + "<"), std::string::npos);
     // The stamp is committed with the file.
     EXPECT_EQ(Committed("select count(*) from BD_HL where BATCHNO = '" + batch + "'"), "3");
     EXPECT_EQ(Committed("select count(*) from BD_HL where BATCHNO is null"), "2");
@@ -362,7 +346,7 @@ TEST_F(RegisterCommands, FindingsAndCertificatesThatAreNotClosed)
     const auto &shown = messages.script.shown;
     ASSERT_EQ(shown.size(), 3u) << ::testing::PrintToString(messages.script.texts());
     EXPECT_EQ(shown[0].text.substr(0, shown[0].text.find("\r\n")),
-              "ЛН № " + Number(1) + " заполнен некорректно.");
+              "ЛН № " + LnNumber(1) + " заполнен некорректно.");
     EXPECT_TRUE(shown[0].text.ends_with("\r\n ЛН в реестр не включен."));
     EXPECT_EQ(shown[0].caption, "Внимание");
     EXPECT_EQ(shown[0].icon, lx::MsgIcon::Error);
@@ -482,7 +466,7 @@ TEST_F(RegisterCommands, LoadsTheChosenFileAndShowsItInTheList)
 
     EXPECT_EQ(Committed("select count(*) from BD_HL"), "2");
     EXPECT_EQ(Committed("select count(*) from BD_HL where IS_CLOSED = 1"), "2");
-    EXPECT_EQ(Committed("select SURNAME from BD_HL where LN_CODE = '" + Number(1) + "'"),
+    EXPECT_EQ(Committed("select SURNAME from BD_HL where LN_CODE = '" + LnNumber(1) + "'"),
               "Сидорова");
     ASSERT_EQ(w->grdHL->model()->rowCount(), 2) << "the list is read again";
     EXPECT_EQ(w->grdHL->model()->index(0, 3).data().toString(), "Сидорова");
