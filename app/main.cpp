@@ -21,6 +21,7 @@
 #include "certificates/ui/certificate_window.h"
 #include "dbadmin/update_binding.h"
 #include "references/ui/book_windows.h"
+#include "exchange/ui/register_commands.h"
 
 #include <QApplication>
 
@@ -72,6 +73,7 @@ int Run(QApplication &app, lx::ui::QtMessages &messages, lx::ui::TTerminationWat
     lx::ui::BindReferenceBooks(*dmm);
     lx::ui::BindAddressCommands(*dmm);
     lx::ui::BindVersionCheck(*dmm);
+    lx::ui::BindRegisterCommands(*dmm);
     QObject::connect(mainWindow.get(), &lx::ui::TfrmMainLPU::Closed, &app, &QApplication::quit,
                      Qt::QueuedConnection);
     mainWindow->show();

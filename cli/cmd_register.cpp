@@ -19,7 +19,6 @@
 #include "platform/platform.h"
 
 #include <charconv>
-#include <chrono>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -70,16 +69,6 @@ bool parseIds(const std::string &list, std::vector<std::int64_t> &ids)
         start = end + 1;
     }
     return !ids.empty();
-}
-
-fb::Date today()
-{
-    const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    return fb::Date{std::chrono::year{tm.tm_year + 1900},
-                    std::chrono::month{static_cast<unsigned>(tm.tm_mon + 1)},
-                    std::chrono::day{static_cast<unsigned>(tm.tm_mday)}};
 }
 
 // The program folder's certificate database, in single-user mode.
@@ -140,7 +129,7 @@ int runExport(const std::vector<std::string> &args)
     options.outputFolder = lx::platform::programFolder() / "OUTPUT";
     options.lpuId = lx::CurrentLpuId(*base.tr);
     options.softwareVersion = lx::TDM::FileVersionOf("/proc/self/exe");
-    options.today = today();
+    options.today = lx::LocalToday();
     options.commitRetaining = [&base] { base.tr->commitRetaining(); };
     ConsoleMessages messages(lx::MsgResult::Yes);
     const lx::RegisterExportResult result = lx::BuildRegisterFile(repo, ids, options, messages);

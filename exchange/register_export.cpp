@@ -3,12 +3,15 @@
 #include "certificates/certificate_rules.h"
 #include "common/errors.h"
 #include "exchange/register_db.h"
+#include "exchange/register_rows.h"
 #include "exchange/register_xml.h"
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -105,6 +108,16 @@ std::string RegisterFindingMessage(const RegisterFinding &f)
            " ЛН в реестр не включен.";
 }
 
+fb::Date LocalToday()
+{
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    return fb::Date{std::chrono::year{tm.tm_year + 1900},
+                    std::chrono::month{static_cast<unsigned>(tm.tm_mon + 1)},
+                    std::chrono::day{static_cast<unsigned>(tm.tm_mday)}};
+}
+
 const std::string &NotClosedQuestion()
 {
     static const std::string text = "В выборке есть незакрытые ЛН.\r\nОни не будут включены в "
@@ -139,34 +152,50 @@ RegisterExportResult BuildRegisterFile(CertificateRepository &repo,
     header.lpuOgrn = FieldText(lpu, "LPU_OGRN");
     file.write(RegisterFileHead(header));
 
-    const RuleContext context{repo, options.commitRetaining};
+    // The rules begin with the session's retaining commit. The session reads
+    // committed data and the build writes nothing before its stamp, so one
+    // commit serves every certificate of the build as well as one each would.
+    bool committed = false;
+    const auto commitOnce = [&] {
+        if (!committed && options.commitRetaining)
+            options.commitRetaining();
+        committed = true;
+    };
+    // One statement per chunk of the selection; only that chunk is held.
+    RegisterRows rows(repo, ids);
+    const RuleContext context{rows, commitOnce};
     bool askedAboutOpen = false;
-    for (const std::int64_t id : ids) {
-        // One read per certificate; nothing of the selection is kept but IDs.
-        const auto record = repo.Refresh(id);
-        if (!record) {
-            result.missing.push_back(id);
-            continue;
-        }
-        if (record->integer(Col::IS_CLOSED) > 0) {
-            const std::string finding = FirstCertificateError(*record, context);
-            if (!finding.empty()) {
-                result.findings.push_back({id, record->text(Col::LN_CODE), finding});
+    std::string blocks;
+    while (rows.next()) {
+        blocks.clear();
+        for (const auto &[id, record] : rows.chunk()) {
+            if (!record) {
+                result.missing.push_back(id);
                 continue;
             }
-            result.writtenIds.push_back(id);
-            file.write(RegisterRowBlock(*record));
-        } else {
-            if (!askedAboutOpen) {
-                askedAboutOpen = true;
-                if (messages.show(NotClosedQuestion(), kCaption, MsgIcon::Question,
-                                  MsgButtons::YesNo) != MsgResult::Yes) {
-                    result.cancelled = true;
-                    return result; // the temporary file goes with `file`
+            if (record->integer(Col::IS_CLOSED) > 0) {
+                const std::string text = FirstCertificateError(*record, context);
+                if (!text.empty()) {
+                    result.findings.push_back({id, record->text(Col::LN_CODE), text});
+                    if (options.onFinding)
+                        options.onFinding(result.findings.back());
+                    continue;
                 }
+                result.writtenIds.push_back(id);
+                blocks += RegisterRowBlock(*record);
+            } else {
+                if (!askedAboutOpen) {
+                    askedAboutOpen = true;
+                    if (messages.show(NotClosedQuestion(), kCaption, MsgIcon::Question,
+                                      MsgButtons::YesNo) != MsgResult::Yes) {
+                        result.cancelled = true;
+                        return result; // the temporary file goes with `file`
+                    }
+                }
+                result.notClosed.push_back(id);
             }
-            result.notClosed.push_back(id);
         }
+        file.write(blocks);
     }
     if (result.writtenIds.empty())
         return result;

@@ -2,7 +2,9 @@
 // Building a register file from a selection of certificates, without windows:
 // the checks, the day's counter, the register rules per certificate (findings
 // come back to the caller), the file written under a temporary name and then
-// renamed into place, and the BATCHNO stamp of the certificates written.
+// renamed into place, and the BATCHNO stamp of the certificates written. The
+// selection is read a chunk at a time and the file written as it goes, so a
+// selection of any size holds one chunk of records.
 
 #include "certificates/certificate_repository.h"
 #include "common/messages.h"
@@ -15,6 +17,14 @@
 
 namespace lx {
 
+// A certificate left out of the file.
+struct RegisterFinding
+{
+    std::int64_t id = 0;
+    std::string lnCode;
+    std::string text; // the rule's text
+};
+
 struct RegisterExportOptions
 {
     std::filesystem::path outputFolder; // the program folder's "OUTPUT"
@@ -24,14 +34,9 @@ struct RegisterExportOptions
     fb::Date today{};                   // the file's day (and the counter's)
     // The session's retaining commit, run by the register rules. May be empty.
     std::function<void()> commitRetaining;
-};
-
-// A certificate left out of the file.
-struct RegisterFinding
-{
-    std::int64_t id = 0;
-    std::string lnCode;
-    std::string text; // the rule's text
+    // Told of each certificate the rules leave out, as it is met (the window
+    // shows its error box there). May be empty.
+    std::function<void(const RegisterFinding &)> onFinding;
 };
 
 // "ЛН № ... заполнен некорректно." with the rule's text, as the window shows it.
@@ -39,14 +44,17 @@ std::string RegisterFindingMessage(const RegisterFinding &finding);
 
 struct RegisterExportResult
 {
-    std::filesystem::path file;          // empty when no file was written
-    std::string batchNo;                 // the stamp (file name without ".xml")
+    std::filesystem::path file; // empty when no file was written
+    std::string batchNo;        // the stamp (file name without ".xml")
     std::vector<std::int64_t> writtenIds;
     std::vector<RegisterFinding> findings;
     std::vector<std::int64_t> notClosed; // skipped: not closed
     std::vector<std::int64_t> missing;   // IDs with no certificate
     bool cancelled = false;              // "No" to the question about open certificates
 };
+
+// Today's date on this machine's clock (the day of a new register file).
+fb::Date LocalToday();
 
 // The text of the question about certificates that are not closed.
 const std::string &NotClosedQuestion();
@@ -57,7 +65,6 @@ const std::string &NotClosedQuestion();
 // stamp. The stamp is left in the transaction; the caller commits.
 RegisterExportResult BuildRegisterFile(CertificateRepository &repo,
                                        const std::vector<std::int64_t> &ids,
-                                       const RegisterExportOptions &options,
-                                       IMessages &messages);
+                                       const RegisterExportOptions &options, IMessages &messages);
 
 } // namespace lx

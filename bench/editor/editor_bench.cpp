@@ -7,6 +7,8 @@
 #include "dbadmin/database_create.h"
 #include "tests/support/temp_dir.h"
 
+#include "bench/support/time_collector.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -150,20 +152,6 @@ void BM_RawFirstScreen(benchmark::State &state)
 BENCHMARK(BM_EditorFirstScreen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawFirstScreen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Keeps the mean time of each run for the summary.
-class Collector : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            if (!r.error_occurred)
-                times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -171,7 +159,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    Collector reporter;
+    lx::bench::TimeCollector reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     for (const char *size : {"10000", "100000"}) {

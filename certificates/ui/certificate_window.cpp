@@ -11,6 +11,7 @@
 #include "certificates/ui/certificate_list_model.h"
 #include "certificates/ui/error_window.h"
 #include "certificates/ui/form_controls.h"
+#include "certificates/ui/grid_selection_order.h"
 #include "common/messages.h"
 
 #include <QAction>
@@ -74,6 +75,7 @@ TfrmHL::TfrmHL(TDM &dm, TDMm &dmm, QWidget *parent)
     grdHL->setObjectName(QStringLiteral("grdHL"));
     m_model = new TCertificateListModel(*m_editor, this);
     grdHL->setModel(m_model);
+    m_selectionOrder = new TSelectionOrder(grdHL->selectionModel(), this);
     grdHL->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdHL->setSelectionMode(QAbstractItemView::ExtendedSelection);
     grdHL->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -426,6 +428,14 @@ std::vector<std::int64_t> TfrmHL::SelectedIds() const
 {
     std::vector<std::int64_t> ids;
     for (int r : SelectedRows())
+        ids.push_back(m_editor->Row(r).id);
+    return ids;
+}
+
+std::vector<std::int64_t> TfrmHL::SelectedIdsInSelectionOrder() const
+{
+    std::vector<std::int64_t> ids;
+    for (int r : m_selectionOrder->Rows())
         ids.push_back(m_editor->Row(r).id);
     return ids;
 }

@@ -32,6 +32,7 @@ namespace lx::ui {
 class TCertificateForm;
 class TCertificateListModel;
 class TDMm;
+class TSelectionOrder;
 
 // The grid: read-only rows, incremental search over the rows read so far and
 // on into the rest of the list.
@@ -78,6 +79,9 @@ public:
     // Rows selected in the grid, in ascending order, and their IDs.
     std::vector<int> SelectedRows() const;
     std::vector<std::int64_t> SelectedIds() const;
+    // IDs of the selected rows in the order they were selected (the register
+    // commands write the file in this order).
+    std::vector<std::int64_t> SelectedIdsInSelectionOrder() const;
 
     // The commands, as the menu, the tool bar and the keys run them.
     void InsertRecord();
@@ -136,6 +140,7 @@ private:
     std::unique_ptr<TCertificateEditor> m_editor;
     TCertificateListModel *m_model;
     TCertificateForm *m_form;
+    TSelectionOrder *m_selectionOrder;
     bool m_active = false;
     bool m_placed = false;
     bool m_syncing = false;

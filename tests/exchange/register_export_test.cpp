@@ -5,10 +5,13 @@
 #include "common/messages.h"
 #include "exchange/register_db.h"
 #include "exchange/register_export.h"
+#include "exchange/register_rows.h"
 #include "exchange/register_xml.h"
 #include "register_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -219,6 +222,86 @@ TEST_P(RegisterExport, ClosedSelectionByTheDayOfClosing)
     EXPECT_EQ(lx::ClosedCertificateIds(*tr, D(2021, 3, 10), std::nullopt), (Ids{ids[1], ids[2]}));
     EXPECT_EQ(lx::ClosedCertificateIds(*tr, std::nullopt, D(2021, 3, 10)), (Ids{ids[0], ids[1]}));
     EXPECT_EQ(lx::ClosedCertificateIds(*tr, D(2021, 3, 2), D(2021, 3, 19)), (Ids{ids[1]}));
+}
+
+TEST_P(RegisterExport, FindingsAreToldAsMetBeforeTheQuestionThatComesLater)
+{
+    lx::CertificateRecord bad = lxtest::SoundCertificate();
+    bad.setText(Col::LN_CODE, lxtest::LnNumber(1));
+    bad.setInt(Col::GENDER, 0);
+    bad.setText(Col::REASON1, "05");
+    const std::int64_t b = store(bad);
+    lx::CertificateRecord open = lxtest::SoundCertificate();
+    open.setInt(Col::IS_CLOSED, 0);
+    open.setText(Col::LN_CODE, lxtest::LnNumber(2));
+    const std::int64_t o = store(open);
+    const std::int64_t c = storeSound(3);
+
+    lx::RegisterExportOptions options = exportOptions();
+    options.onFinding = [this](const lx::RegisterFinding &f) {
+        messages.show(lx::RegisterFindingMessage(f), "Внимание", lx::MsgIcon::Error);
+    };
+    messages.answers = {lx::MsgResult::Ok, lx::MsgResult::Yes};
+    const lx::RegisterExportResult r = lx::BuildRegisterFile(*repo, {b, o, c}, options, messages);
+    EXPECT_EQ(r.writtenIds, (std::vector<std::int64_t>{c}));
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[0].text, lx::RegisterFindingMessage(r.findings.at(0)));
+    EXPECT_EQ(messages.shown[1].text, lx::NotClosedQuestion());
+}
+
+// A selection longer than the reader's chunk of IDs, in an order of its own:
+// the file follows the selection across the chunks, an ID without a
+// certificate in the middle is skipped, and a number shared by two
+// certificates of different chunks is found for both.
+TEST_P(RegisterExport, ASelectionOfManyChunksKeepsItsOrder)
+{
+    const std::size_t n = 2 * lx::RegisterRows::kChunk + 17;
+    std::vector<std::int64_t> ids;
+    for (std::size_t i = 0; i < n; ++i)
+        ids.push_back(storeSound(static_cast<long long>(100 + i)));
+    // Every seventh from the end first, then the rest backwards; a missing
+    // ID where the first chunk ends.
+    std::vector<std::int64_t> selection;
+    for (std::size_t i = n; i-- > 0;)
+        if (i % 7 == 0)
+            selection.push_back(ids[i]);
+    for (std::size_t i = n; i-- > 0;)
+        if (i % 7 != 0)
+            selection.push_back(ids[i]);
+    // The first and the last of the selection carry the same number.
+    const std::int64_t first = selection.front(), last = selection.back();
+    const std::string shared = repo->Refresh(first)->text(Col::LN_CODE);
+    exec("update BD_HL set LN_CODE = '" + shared + "' where ID = " + std::to_string(last));
+    tr->commitRetaining();
+    const std::int64_t missing = ids.back() + 1000;
+    selection.insert(selection.begin() + lx::RegisterRows::kChunk - 1, missing);
+
+    const lx::RegisterExportResult r = build(selection);
+    EXPECT_EQ(r.missing, (std::vector<std::int64_t>{missing}));
+    ASSERT_EQ(r.findings.size(), 2u);
+    for (const lx::RegisterFinding &f : r.findings) {
+        EXPECT_EQ(f.lnCode, shared);
+        EXPECT_NE(f.text.find(shared), std::string::npos) << f.text;
+    }
+    EXPECT_EQ(std::set<std::int64_t>({r.findings[0].id, r.findings[1].id}),
+              std::set<std::int64_t>({first, last}));
+
+    std::vector<std::int64_t> expected;
+    for (const std::int64_t id : selection)
+        if (id != missing && id != first && id != last)
+            expected.push_back(id);
+    EXPECT_EQ(r.writtenIds, expected);
+    // The file holds the rows in that order.
+    const std::string text = lxtest::ReadFile(r.file);
+    std::size_t at = 0;
+    for (const std::int64_t id : expected) {
+        const std::string element = "<LN_CODE>" + repo->Refresh(id)->text(Col::LN_CODE) + "<";
+        const std::size_t next = text.find(element, at);
+        ASSERT_NE(next, std::string::npos) << "certificate " << id << " out of order";
+        at = next + element.size();
+    }
+    EXPECT_EQ(scalar("select count(*) from BD_HL where BATCHNO = '" + r.batchNo + "'"),
+              std::to_string(expected.size()));
 }
 
 LX_ON_BOTH_ENGINES(RegisterExport);
