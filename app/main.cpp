@@ -22,6 +22,7 @@
 #include "dbadmin/update_binding.h"
 #include "references/ui/book_windows.h"
 #include "exchange/ui/register_commands.h"
+#include "gateway/ui/main_form.h"
 
 #include <QApplication>
 
@@ -73,7 +74,13 @@ int Run(QApplication &app, lx::ui::QtMessages &messages, lx::ui::TTerminationWat
     lx::ui::BindReferenceBooks(*dmm);
     lx::ui::BindAddressCommands(*dmm);
     lx::ui::BindVersionCheck(*dmm);
-    lx::ui::BindRegisterCommands(*dmm);
+    // A finished register goes to the gateway window, opened by its command.
+    lx::ui::BindRegisterCommands(*dmm, [&commands = *dmm](const std::filesystem::path &file,
+                                                          bool automatic) {
+        commands.actCrypto->trigger();
+        if (auto *gateway = lx::gateway::ui::CurrentGatewayWindow())
+            gateway->TakeRegisterFile(file, automatic);
+    });
     QObject::connect(mainWindow.get(), &lx::ui::TfrmMainLPU::Closed, &app, &QApplication::quit,
                      Qt::QueuedConnection);
     mainWindow->show();

@@ -447,6 +447,18 @@ void TMainForm::RecognizeDocument(const QString &path)
     eFileOut->setText(q(r.fileOut));
 }
 
+void TMainForm::TakeRegisterFile(const std::filesystem::path &file, bool automatic)
+{
+    ExPageControl1->setCurrentIndex(0);
+    eFileIn->setText(q(file.string()));
+    std::filesystem::path out = file;
+    out.replace_extension(".eln");
+    eFileOut->setText(q(out.string()));
+    RecognizeDocument(eFileIn->text());
+    if (automatic && SignAndEncrypt())
+        Send();
+}
+
 void TMainForm::FillReportList()
 {
     m_rows =
@@ -700,9 +712,18 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+namespace {
+QPointer<TMainForm> s_window;
+}
+
+TMainForm *CurrentGatewayWindow()
+{
+    return s_window.data();
+}
+
 TMainForm *ShowGatewayWindow(IMessages &messages)
 {
-    static QPointer<TMainForm> window;
+    QPointer<TMainForm> &window = s_window;
     if (!window) {
         window = new TMainForm(messages, QCoreApplication::arguments());
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, window.data(),

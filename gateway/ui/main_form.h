@@ -59,6 +59,11 @@ public:
     bool TestConnection();
     void SetConnected(bool connected);
 
+    // A finished register file arrives: the input field takes it, the output
+    // field the same path with ".eln", and the document is recognised; in
+    // automatic mode it is then signed and encrypted, and sent.
+    void TakeRegisterFile(const std::filesystem::path &file, bool automatic);
+
     bool testMode() const { return m_testMode; }
     const std::filesystem::path &dataFolder() const { return m_dataFolder; }
     GatewaySettings &settings() { return m_settings; }
@@ -126,5 +131,8 @@ private:
 // The one gateway window of the run: created at first use, shown and raised
 // afterwards; destroyed (settings written) when the application ends.
 TMainForm *ShowGatewayWindow(IMessages &messages);
+
+// That window, or nullptr before its first use.
+TMainForm *CurrentGatewayWindow();
 
 } // namespace lx::gateway::ui

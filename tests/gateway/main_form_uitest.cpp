@@ -216,3 +216,32 @@ TEST_F(GatewayWindow, AReceiptPageIsReadInItsCodePage)
 }
 
 } // namespace
+
+// A finished register file handed over from the certificate window: it lands
+// in the fields, recognised, and without automatic mode nothing leaves.
+TEST(GatewayHandOver, RegisterFileFillsTheFieldsAndIsRecognised)
+{
+    test::PrivateRegistry registry;
+    test::TempDir dir;
+    setenv("XDG_DATA_HOME", (dir / "xdg").c_str(), 1);
+    setenv("LANERIX_CERTSTORE_DIR", (dir / "stores").c_str(), 1);
+    setenv("LANERIX_NO_KEYRING", "1", 1);
+    test::FakeFundGateway fund;
+    RecordingMessages messages;
+    TMainForm w(messages, {QStringLiteral("/opt/lanerix/lanerix")});
+    w.transport().addresses = fund.addresses();
+    w.ExPageControl1->setCurrentIndex(2);
+
+    const fs::path file = dir / "OUTPUT" / "L_1027700000001_2026_12_13_01.xml";
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<LPU><ROWSET/></LPU>\n";
+    w.TakeRegisterFile(file, false);
+
+    EXPECT_EQ(w.ExPageControl1->currentIndex(), 0);
+    EXPECT_EQ(w.eFileIn->text().toStdString(), file.string());
+    EXPECT_EQ(w.eFileOut->text().toStdString(),
+              (dir / "OUTPUT" / "L_1027700000001_2026_12_13_01.eln").string());
+    EXPECT_EQ(w.eKindDoc->text(), QStringLiteral("Реестр листков нетрудоспособности"));
+    EXPECT_TRUE(fund.uploads().empty());
+    EXPECT_FALSE(fs::exists(dir / "OUTPUT" / "L_1027700000001_2026_12_13_01.eln"));
+}
