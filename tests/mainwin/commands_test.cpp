@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "tests/support/case_name.h"
 #include <fstream>
 #include <map>
 #include <stdexcept>
@@ -173,13 +174,15 @@ TEST_P(Printing, NeedsAChildWindowAndAReport)
     EXPECT_EQ(dmm->actRepPrint->isEnabled(), GetParam().kind > 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Printing,
-                         ::testing::Values(PrintCase{false, 1, false, false},
-                                           PrintCase{false, 0, false, false},
-                                           PrintCase{true, 0, false, false},
-                                           PrintCase{true, 1, true, true},
-                                           PrintCase{true, 2, true, false},
-                                           PrintCase{true, 3, true, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Printing,
+    ::testing::Values(PrintCase{false, 1, false, false}, PrintCase{false, 0, false, false},
+                      PrintCase{true, 0, false, false}, PrintCase{true, 1, true, true},
+                      PrintCase{true, 2, true, false}, PrintCase{true, 3, true, false}),
+    [](const auto &i) {
+        return lx::test::CaseName(i.index, std::string(i.param.child ? "child" : "no child") +
+                                               " kind " + std::to_string(i.param.kind));
+    });
 
 TEST_F(Commands, ReportSubmenusChooseTheReport)
 {
@@ -608,7 +611,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HelpCase{"actHelp", "Lanerix_Руководство пользователя.pdf", false},
                       HelpCase{"actHistory", "history.txt", false},
                       HelpCase{"actHelpCrypto",
-                               "Руководство пользователя_Подписание и шифрование.pdf", true}));
+                               "Руководство пользователя_Подписание и шифрование.pdf", true}),
+    [](const auto &i) { return lx::test::CaseName(i.index, i.param.action); });
 
 TEST_F(Commands, HelpFileIsFoundWhateverItsLetterCase)
 {

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMdiArea>
 
+#include "tests/support/case_name.h"
 #include <filesystem>
 
 namespace {
@@ -47,7 +48,10 @@ TEST_F(MainWindow, TitleAndStatusBarFollowTheSession)
                            + QString::fromStdString(dm->BASE().params().database)
                            + QStringLiteral("   версия базы 11");
     EXPECT_EQ(window->DatabasePanel->text(), dbText);
-    EXPECT_EQ(window->DatabasePanel->width(), 6 * dbText.size());
+    // Wide enough for the whole text, and never below six pixels a character.
+    EXPECT_GE(window->DatabasePanel->width(), 6 * dbText.size());
+    EXPECT_GE(window->DatabasePanel->width(),
+              window->DatabasePanel->fontMetrics().horizontalAdvance(dbText));
     EXPECT_EQ(window->UserPanel->text(), QStringLiteral("Пользователь: Однопользовательский режим"));
     EXPECT_EQ(window->SelectedRowsPanel->width(), 130);
     EXPECT_EQ(messages.shown.size(), 0u);
@@ -87,7 +91,14 @@ INSTANTIATE_TEST_SUITE_P(Switches, MainWindowTestMode,
                          ::testing::Values(SwitchCase{{}, false}, SwitchCase{{"-TEST"}, true},
                                            SwitchCase{{"-debug", "-test"}, true},
                                            SwitchCase{{"/x-TestMode"}, true},
-                                           SwitchCase{{"-TES", "T"}, false}));
+                                           SwitchCase{{"-TES", "T"}, false}),
+                         [](const auto &i) {
+                             std::string args;
+                             for (const auto &a : i.param.args)
+                                 args += a + " ";
+                             return lx::test::CaseName(i.index,
+                                                       args.empty() ? "no switches" : args);
+                         });
 
 TEST_F(MainWindow, ShowingCreatesBackupAndOutputFolders)
 {

@@ -7,6 +7,7 @@
 #include "temp_folder.h"
 #include "zip_maker.h"
 
+#include "tests/support/case_name.h"
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -97,7 +98,8 @@ TEST_P(UnsafeEntryTest, IsRefusedBeforeAnythingIsWritten)
 INSTANTIATE_TEST_SUITE_P(PackageArchive, UnsafeEntryTest,
                          ::testing::Values("../escaped.upd", "sub/../../escaped.upd",
                                            "..\\escaped.upd", "/tmp/lx-escaped-absolute.upd",
-                                           "\\escaped.upd", "C:\\escaped.upd", ".."));
+                                           "\\escaped.upd", "C:\\escaped.upd", ".."),
+                         [](const auto &i) { return lx::test::CaseName(i.index, i.param); });
 
 TEST(PackageArchive, DotSegmentsInsideTheFolderAreFine)
 {

@@ -6,6 +6,7 @@
 #include "common/errors.h"
 #include "temp_folder.h"
 
+#include "tests/support/case_name.h"
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -119,7 +120,11 @@ const AttributeCase kAttributes[] = {
     {"FILENAME", "[EXECUTE FILENAME=]", ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Package, AttributeTest, ::testing::ValuesIn(kAttributes));
+INSTANTIATE_TEST_SUITE_P(Package, AttributeTest, ::testing::ValuesIn(kAttributes),
+                         [](const auto &i) {
+                             return lx::test::CaseName(i.index, std::string(i.param.key) + " " +
+                                                                    i.param.line);
+                         });
 
 // --- operations ------------------------------------------------------------------------
 
