@@ -8,8 +8,8 @@
 
 #include <gmock/gmock.h>
 
-#include "tests/support/case_name.h"
 #include <algorithm>
+#include "tests/support/case_name.h"
 
 namespace fs = std::filesystem;
 using namespace lx;
@@ -60,9 +60,7 @@ TEST_P(SignEncryptSizes, OpensslDecryptsAndVerifiesTheInputBack)
 // layout's boundaries (127/128 and 65535/65536 byte lengths, several buffers).
 INSTANTIATE_TEST_SUITE_P(Sizes, SignEncryptSizes,
                          ::testing::Values(100, 128, 65536 - 300, 65536, 3 * 1048576 + 17),
-                         [](const auto &i) {
-                             return lx::test::CaseName(i.index, "bytes " + std::to_string(i.param));
-                         });
+    [](const auto &i) { return lx::test::CaseName(i.index, "bytes " + std::to_string(i.param)); });
 
 TEST_F(SignEncrypt, OutputIsDefiniteLengthEnvelopeAroundOneSignerWithoutAttributes)
 {

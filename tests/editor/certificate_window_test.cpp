@@ -188,6 +188,21 @@ protected:
         edit->closePopup();
     }
 
+    // The editor opened on the certificate by the doctor "Сидоров С.С." while
+    // line 2 names another doctor, "Петров П.П.".
+    lx::ui::TfrmHL *EditAsAnotherDoctor(lx::CertificateRecord r)
+    {
+        const std::int64_t me = Staff("Сидоров С.С.", "3001", false, 42);
+        r.setText(Col::TREAT2_DOCTOR, "Петров П.П.");
+        Store(r);
+        dm->UserId = static_cast<int>(me);
+        dm->UserRole = 2;
+        dm->UserName = "sidorov";
+        auto *w = Open();
+        DoubleClickRow(w, 0);
+        return w;
+    }
+
     // Answers the findings window that the next save brings up.
     void AnswerFindings(const char *button, QString *shown = nullptr)
     {
@@ -414,15 +429,7 @@ TEST_F(CertificateWindow, AChairmanPickSignsAsChairmanOfTheCommission)
 
 TEST_F(CertificateWindow, ClosingALineEndAsAnotherDoctorAsksBeforeReplacing)
 {
-    const std::int64_t me = Staff("Сидоров С.С.", "3001", false, 42);
-    lx::CertificateRecord r = Woman(1, "01");
-    r.setText(Col::TREAT2_DOCTOR, "Петров П.П.");
-    Store(r);
-    dm->UserId = static_cast<int>(me);
-    dm->UserRole = 2;
-    dm->UserName = "sidorov";
-    auto *w = Open();
-    DoubleClickRow(w, 0);
+    auto *w = EditAsAnotherDoctor(Woman(1, "01"));
     ASSERT_TRUE(w->ShowsEditPanel());
     auto *end = w->Form()->dateField(Col::TREAT2_DT2);
     auto *start = w->Form()->dateField(Col::TREAT2_DT1);
@@ -588,17 +595,10 @@ TEST_F(CertificateWindow, ClosingOnlineAsksTwiceAndSendsOnlyACheckedRecord)
 
 TEST_F(CertificateWindow, LeavingAnUnchangedDateOfALoadedRecordClosesNothing)
 {
-    const std::int64_t me = Staff("Сидоров С.С.", "3001", false, 42);
     lx::CertificateRecord r = Woman(1, "01");
     r.setDate(Col::TREAT2_DT1, D(2021, 3, 11));
     r.setDate(Col::TREAT2_DT2, D(2021, 3, 20));
-    r.setText(Col::TREAT2_DOCTOR, "Петров П.П.");
-    Store(r);
-    dm->UserId = static_cast<int>(me);
-    dm->UserRole = 2;
-    dm->UserName = "sidorov";
-    auto *w = Open();
-    DoubleClickRow(w, 0);
+    auto *w = EditAsAnotherDoctor(r);
     ASSERT_TRUE(w->ShowsEditPanel());
     auto *end = w->Form()->dateField(Col::TREAT2_DT2);
     end->setFocus();

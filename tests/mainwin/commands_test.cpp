@@ -17,10 +17,10 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "tests/support/case_name.h"
 #include <fstream>
 #include <map>
 #include <stdexcept>
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -174,15 +174,14 @@ TEST_P(Printing, NeedsAChildWindowAndAReport)
     EXPECT_EQ(dmm->actRepPrint->isEnabled(), GetParam().kind > 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Printing,
-    ::testing::Values(PrintCase{false, 1, false, false}, PrintCase{false, 0, false, false},
-                      PrintCase{true, 0, false, false}, PrintCase{true, 1, true, true},
-                      PrintCase{true, 2, true, false}, PrintCase{true, 3, true, false}),
-    [](const auto &i) {
-        return lx::test::CaseName(i.index, std::string(i.param.child ? "child" : "no child") +
-                                               " kind " + std::to_string(i.param.kind));
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, Printing,
+                         ::testing::Values(PrintCase{false, 1, false, false},
+                                           PrintCase{false, 0, false, false},
+                                           PrintCase{true, 0, false, false},
+                                           PrintCase{true, 1, true, true},
+                                           PrintCase{true, 2, true, false},
+                                           PrintCase{true, 3, true, false}),
+    [](const auto &i) { return lx::test::CaseName(i.index, std::string(i.param.child ? "child" : "no child") + " kind " + std::to_string(i.param.kind)); });
 
 TEST_F(Commands, ReportSubmenusChooseTheReport)
 {

@@ -92,13 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Switches, MainWindowTestMode,
                                            SwitchCase{{"-debug", "-test"}, true},
                                            SwitchCase{{"/x-TestMode"}, true},
                                            SwitchCase{{"-TES", "T"}, false}),
-                         [](const auto &i) {
-                             std::string args;
-                             for (const auto &a : i.param.args)
-                                 args += a + " ";
-                             return lx::test::CaseName(i.index,
-                                                       args.empty() ? "no switches" : args);
-                         });
+                         [](const auto &i) { return lx::test::CaseName(i.index, i.param.args, "no switches"); });
 
 TEST_F(MainWindow, ShowingCreatesBackupAndOutputFolders)
 {

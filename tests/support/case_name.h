@@ -68,6 +68,16 @@ inline std::string CaseName(std::size_t index, std::string_view text)
     return name + "_" + std::to_string(index);
 }
 
+// A case given as a list of words (command-line arguments, say).
+template <class Words>
+std::string CaseName(std::size_t index, const Words &words, std::string_view whenEmpty)
+{
+    std::string text;
+    for (const auto &w : words)
+        text += std::string(w) + " ";
+    return CaseName(index, text.empty() ? whenEmpty : std::string_view(text));
+}
+
 // The same for a test that names its cases in its own words.
 template <class Info> std::string CaseName(const Info &info, std::string_view text)
 {
