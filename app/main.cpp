@@ -14,11 +14,13 @@
 #include "app/session.h"
 #include "app/ui/command_module.h"
 #include "app/ui/hint_time.h"
+#include "app/ui/idle_committer.h"
 #include "app/ui/main_window.h"
 #include "app/ui/new_version_window.h"
 #include "app/ui/qt_messages.h"
 #include "app/ui/termination_watcher.h"
 #include "certificates/ui/certificate_window.h"
+#include "common/qt_translations.h"
 #include "dbadmin/update_binding.h"
 #include "references/ui/book_windows.h"
 #include "exchange/ui/register_commands.h"
@@ -84,7 +86,10 @@ int Run(QApplication &app, lx::ui::QtMessages &messages, lx::ui::TTerminationWat
     QObject::connect(mainWindow.get(), &lx::ui::TfrmMainLPU::Closed, &app, &QApplication::quit,
                      Qt::QueuedConnection);
     mainWindow->show();
+    // The shared transaction is committed (retaining) when the program idles.
+    auto idleCommit = std::make_unique<lx::ui::TIdleCommitter>(*dm);
     const int rc = app.exec();
+    idleCommit.reset();
 
     if (watcher.Requested()) {
         mainWindow->DiscardAllChildren();
@@ -109,6 +114,8 @@ int main(int argc, char **argv)
 
         QApplication app(argc, argv);
         QApplication::setApplicationName(QStringLiteral("Lanerix"));
+        // Message boxes, text-field menus and file dialogs speak Russian.
+        lx::LoadQtTranslations(app);
         lx::ui::SetHintHidePause(app, 80000);
         // The program ends when the main window closes, not when the last window
         // happens to hide (the main window hides during a re-login).

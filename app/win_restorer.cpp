@@ -51,6 +51,16 @@ void TWinRestorer::Save(IPlacedWindow &window, TWinRestorerFlags flags) const
     tolerateRegistryErrors("положение окна не сохранено", [&] { save(window, flags); });
 }
 
+bool TWinRestorer::HasPlacement(const std::string &className) const
+{
+    bool stored = false;
+    tolerateRegistryErrors("положение окна не прочитано", [&] {
+        const TIniValues ini(KeyPathFor(className));
+        stored = ini.ValueExists("_Width") || ini.ValueExists("_WindowState");
+    });
+    return stored;
+}
+
 void TWinRestorer::restore(IPlacedWindow &window, TWinRestorerFlags flags) const
 {
     TIniValues ini(KeyPathFor(window.ClassName()));

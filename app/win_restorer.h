@@ -63,6 +63,10 @@ public:
     void Restore(IPlacedWindow &window, TWinRestorerFlags flags) const;
     void Save(IPlacedWindow &window, TWinRestorerFlags flags) const;
 
+    // True when a size or a state is stored for the window class (false also
+    // when the registry cannot be read).
+    bool HasPlacement(const std::string &className) const;
+
     // "Software\VaskorRF\LANERIX\FORMS\<className>".
     static std::string KeyPathFor(const std::string &className);
 

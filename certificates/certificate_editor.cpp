@@ -95,6 +95,10 @@ TCertificateEditor::~TCertificateEditor() = default;
 
 void TCertificateEditor::OpenList()
 {
+    // While a record is edited the list may be read again (a refresh): the
+    // edited record and the row it stands on stay as they are.
+    const bool keepRecord = Editing();
+    const int keepRow = m_current;
     if (m_obs)
         m_obs->ListAboutToReset();
     m_rows.clear();
@@ -114,6 +118,15 @@ void TCertificateEditor::OpenList()
     }
     if (m_obs)
         m_obs->ListReset();
+    if (keepRecord) {
+        if (keepRow >= 0 && !EnsureRow(keepRow))
+            m_current = RowCount() - 1;
+        else
+            m_current = keepRow;
+        if (m_obs)
+            m_obs->CurrentChanged();
+        return;
+    }
     SetCurrent(m_rows.empty() ? -1 : 0);
 }
 
@@ -225,6 +238,11 @@ void TCertificateEditor::Insert()
         return;
     CertificateRecord r;
     r.setInt(Col::ID, m_repo->NewId());
+    // The insert names every column, so the table's own defaults never apply:
+    // the gender and the 0/1 flags start at 0 here, as a new record has them.
+    for (Col c :
+         {Col::GENDER, Col::PRIMARY_FLAG, Col::DUPLICATE_FLAG, Col::BOZ_FLAG, Col::IS_CLOSED})
+        r.setInt(c, 0);
     ApplyNewRecordDefaults(r, m_lpu, m_user.userId, m_user.userName);
     m_record = std::move(r);
     m_hasRecord = true;
@@ -232,6 +250,8 @@ void TCertificateEditor::Insert()
     m_oldId = m_record.integer(Col::ID);
     m_state = EditorState::Insert;
     enterEditMode();
+    // The picture belongs to the new record, not to the row that was current.
+    RebuildBarcode();
 }
 
 void TCertificateEditor::Edit()

@@ -6,6 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-translations-l10n adwaita-icon-theme
   firebird-dev libfbclient2 firebird3.0-server firebird3.0-utils
   libssl-dev openssl libengine-gost-openssl
   libcurl4-openssl-dev libxml2-dev libzip-dev libzint-dev libshp-dev

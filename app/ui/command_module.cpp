@@ -5,6 +5,7 @@
 #include "app/session.h"
 #include "app/ui/access_window.h"
 #include "app/ui/certificate_editor_view.h"
+#include "app/ui/command_icons.h"
 #include "app/ui/dataset_view.h"
 #include "app/ui/main_window.h"
 #include "app/ui/qt_messages.h"
@@ -226,6 +227,7 @@ TDMm::TDMm(QObject *parent)
 
     for (QAction *a : std::as_const(m_actions))
         connect(a, &QAction::triggered, this, [this, a] { run(a); });
+    SetCommandIcons(*this);
 
     // Asking the clipboard may cost a round trip to its owner, so its state is
     // remembered when it changes instead of asked on every update.
@@ -365,8 +367,13 @@ QWidget *TDMm::ShowMdiWindow(const QString &key, const std::function<QWidget *()
         return nullptr;
     registry.Register(key, w);
     if (area) {
+        const bool placed = m_restorer->HasPlacement(w);
         QMdiSubWindow *sub = area->addSubWindow(w);
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        // A window opened for the first time fills the frame's free area; a
+        // stored placement is applied by the window itself when it shows.
+        if (!placed)
+            sub->setGeometry(QRect(QPoint(0, 0), area->viewport()->size()));
         // Ctrl+F4 belongs to "Формирование РЛН", not to closing the child.
         for (QAction *a : sub->systemMenu() ? sub->systemMenu()->actions() : QList<QAction *>())
             if (a->shortcut() == actSendShl->shortcut())

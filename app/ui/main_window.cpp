@@ -17,11 +17,14 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
 #include <QShowEvent>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace lx::ui {
@@ -190,7 +193,12 @@ void TfrmMainLPU::RefreshTitleAndStatus()
 
     const std::string db = DatabasePanelText(m_dm.BASE().params().database, m_dm.DbVersionText);
     DatabasePanel->setText(QString::fromStdString(db));
-    DatabasePanel->setFixedWidth(DatabasePanelWidth(db));
+    // Six pixels a character is too narrow for most fonts: the panel is at
+    // least as wide as its text needs, so the version is never cut.
+    DatabasePanel->setMinimumWidth(0);
+    DatabasePanel->setMaximumWidth(QWIDGETSIZE_MAX);
+    DatabasePanel->setFixedWidth(
+        std::max(DatabasePanelWidth(db), DatabasePanel->sizeHint().width()));
     UserPanel->setText(QString::fromStdString(UserPanelText(m_dm.UserName)));
     ReportLine("title: " + title);
 }
@@ -204,6 +212,25 @@ void TfrmMainLPU::CreateProgramFolders()
     }
 }
 
+void TfrmMainLPU::FillAvailableArea()
+{
+    const QScreen *s = screen();
+    if (!s)
+        return;
+    const QRect avail = s->availableGeometry();
+    setGeometry(avail);
+    // The window manager's frame comes on top of the geometry: once it is
+    // known, the frame is kept inside the available area too.
+    QTimer::singleShot(0, this, [this, avail] {
+        const QRect frame = frameGeometry();
+        const QRect inner = geometry();
+        if (frame == inner || isMaximized() || isMinimized())
+            return;
+        setGeometry(avail.adjusted(inner.left() - frame.left(), inner.top() - frame.top(),
+                                   inner.right() - frame.right(), inner.bottom() - frame.bottom()));
+    });
+}
+
 void TfrmMainLPU::RestorePlacement() { m_dmm.Restorer().Restore(this, kWinRestorerAll); }
 
 void TfrmMainLPU::SavePlacement() { m_dmm.Restorer().Save(this, kWinRestorerAll); }
@@ -213,6 +240,9 @@ void TfrmMainLPU::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (event->spontaneous())
         return;
+    // The first start (nothing stored yet) fills the screen's available area.
+    if (!m_dmm.Restorer().HasPlacement(this))
+        FillAvailableArea();
     RestorePlacement();
     RefreshTitleAndStatus();
     CreateProgramFolders();

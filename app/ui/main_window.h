@@ -47,6 +47,8 @@ public:
     void RefreshTitleAndStatus();
     void CreateProgramFolders();
     void RestorePlacement();
+    // The placement of the first start: the screen's available area.
+    void FillAvailableArea();
     void SavePlacement();
 
     // Closes every MDI child in creation order; false when one stays open.

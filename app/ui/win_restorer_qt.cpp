@@ -102,6 +102,11 @@ void TWinRestorerQt::Save(QWidget *window, TWinRestorerFlags flags) const
     m_store.Save(placed, flags);
 }
 
+bool TWinRestorerQt::HasPlacement(QWidget *window) const
+{
+    return window && m_store.HasPlacement(TQtPlacedWindow(window).ClassName());
+}
+
 void RestoreWindowPlacement(QWidget *window, TWinRestorerFlags flags)
 {
     TWinRestorerQt().Restore(window, flags);

@@ -40,6 +40,8 @@ public:
 
     void Restore(QWidget *window, TWinRestorerFlags flags = kWinRestorerAll) const;
     void Save(QWidget *window, TWinRestorerFlags flags = kWinRestorerAll) const;
+    // Whether a placement is stored for the window's class.
+    bool HasPlacement(QWidget *window) const;
 
 private:
     TWinRestorer m_store;

@@ -491,8 +491,13 @@ void BM_RulesEditor(benchmark::State &state)
         static_cast<double>(state.iterations() * data.stored.size()), benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(BM_InsertRepository)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_InsertRawApi)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The two sides take turns (A B B A): on a shared machine the load drifts
+// during the minutes a run takes, and whichever side ran last got the
+// warmer file cache, so running all of one side first favoured the other.
+BENCHMARK(BM_InsertRepository)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InsertRawApi)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InsertRawApi)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InsertRepository)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ListRepository)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ListRawApi)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RulesRegister)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();

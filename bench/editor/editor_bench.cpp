@@ -5,6 +5,7 @@
 #include "certificates/ui/certificate_list_model.h"
 #include "common/messages.h"
 #include "dbadmin/database_create.h"
+#include "tests/editor/list_index_script.h"
 #include "tests/support/temp_dir.h"
 
 #include "bench/support/time_collector.h"
@@ -89,6 +90,8 @@ const Table &table(int n)
     }
     tr.commit();
     db.detach();
+    // The index of the list's order, as the update step adds it.
+    lx::test::ApplyListIndexScript(t.params);
     return tables.emplace(n, std::move(t)).first->second;
 }
 
@@ -173,5 +176,12 @@ int main(int argc, char **argv)
                     "%.1f ms, ratio %.2f (goal <= 2.00)\n",
                     kScreenRows, size, editor->second, raw->second, editor->second / raw->second);
     }
+    // The list opens at once on any size: the first screen does not grow with the table.
+    const auto small = reporter.times.find("BM_EditorFirstScreen/10000/real_time");
+    const auto large = reporter.times.find("BM_EditorFirstScreen/100000/real_time");
+    if (small != reporter.times.end() && large != reporter.times.end() && small->second > 0)
+        std::printf("first screen through the editor: %.1f ms on 10000, %.1f ms on 100000 "
+                    "certificates; ratio %.2f (goal <= 1.50, and under 100 ms)\n",
+                    small->second, large->second, large->second / small->second);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "certificates/ui/certificate_form.h"
 
 #include "certificates/certificate_editor.h"
+#include "certificates/certificate_rules.h"
 #include "certificates/ui/form_controls.h"
 
 #include <QButtonGroup>
@@ -373,7 +374,32 @@ TDateField *TCertificateForm::date(Col column, int x, int y)
         if (!m_refreshing && !guard([this, column] { m_editor.DateClosed(column); }))
             e->setFocus();
     });
+    connect(e, &TDateField::invalidDate, this, [this, e](const QString &typed) {
+        // Leaving the panel (a cancel) drops what was typed.
+        if (m_refreshing || !m_editor.Editing())
+            return;
+        refuseDate(e, typed);
+    });
     return e;
+}
+
+void TCertificateForm::refuseDate(TDateField *field, const QString &typed)
+{
+    // Shown as every check of a single control is, and the focus stays.
+    guard([&typed] { throw ECertificateCheck(InvalidDateMessage(typed).toStdString()); });
+    field->setFocus();
+}
+
+bool TCertificateForm::AcceptTypedDates()
+{
+    for (QWidget *w : std::as_const(m_controls)) {
+        auto *d = qobject_cast<TDateField *>(w);
+        if (d && d->isModified() && !d->holdsValidDate()) {
+            refuseDate(d, d->text());
+            return false;
+        }
+    }
+    return true;
 }
 
 TDateField *TCertificateForm::dateField(Col column) const

@@ -47,6 +47,10 @@ public:
         m_guard = std::move(handler);
     }
     void focusNumber();
+    // False, with the message shown and the focus in the field, when a date
+    // field holds typed text that is no date (checked before a save, so an
+    // unparsed date never lets the old one be saved).
+    bool AcceptTypedDates();
 
     // The control of a column (the line edit, date field, picker or box).
     QWidget *control(Col column) const { return m_controls.value(static_cast<int>(column)); }
@@ -83,6 +87,7 @@ private:
     void section(const QString &title, int y, int h, int w = 0);
     void bindLookups();
     bool guard(const std::function<void()> &f);
+    void refuseDate(TDateField *field, const QString &typed);
     void required(QWidget *w);
 
     TCertificateEditor &m_editor;

@@ -405,6 +405,8 @@ void TfrmHL::EditRecord()
 
 bool TfrmHL::PostRecord()
 {
+    if (m_editor->Editing() && !m_form->AcceptTypedDates())
+        return false;
     bool saved = false;
     Guarded([&] { saved = m_editor->Post(); });
     return saved;

@@ -1,10 +1,12 @@
 #include "certificates/ui/form_controls.h"
 
+#include "certificates/certificate_record.h"
 #include "certificates/editor_lists.h"
 #include "common/errors.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -60,15 +62,60 @@ TDateField::TDateField(QWidget *parent) : QLineEdit(parent)
 {
     setInputMask(QStringLiteral("99.99.9999;_"));
     connect(this, &QLineEdit::textEdited, this, [this] {
-        if (typedDate())
+        if (typedDate() && holdsValidDate())
             Q_EMIT dateEdited();
     });
-    connect(this, &QLineEdit::editingFinished, this, &TDateField::closed);
 }
 
 void TDateField::setDateText(const QString &text)
 {
     setText(text);
+    setModified(false);
+}
+
+bool TDateField::holdsValidDate() const
+{
+    const std::optional<QString> typed = typedDate();
+    return typed && (typed->isEmpty() || ParseDate(typed->toStdString()).has_value());
+}
+
+bool TDateField::finishEditing()
+{
+    // Leaving a field the user did not change is no "closing".
+    if (!isModified())
+        return true;
+    if (!holdsValidDate()) {
+        Q_EMIT invalidDate(text());
+        return false;
+    }
+    setModified(false);
+    Q_EMIT closed();
+    return true;
+}
+
+void TDateField::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    // A popup or a menu of the field itself takes the focus only for a moment.
+    if (event->reason() != Qt::PopupFocusReason)
+        finishEditing();
+}
+
+void TDateField::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        finishEditing();
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+QString InvalidDateMessage(const QString &typed)
+{
+    return QStringLiteral(
+               "\"%1\" - неверная дата. Введите дату в виде ДД.ММ.ГГГГ или очистите поле.")
+        .arg(typed);
 }
 
 std::optional<QString> TDateField::typedDate() const

@@ -22,23 +22,39 @@ class TLookupList;
 
 namespace lx::ui {
 
-// "dd.mm.yyyy" or empty. dateEdited comes while typing (for a complete or an
-// emptied date), closed when the user leaves the field or presses Enter.
+// "dd.mm.yyyy" or empty. dateEdited comes while typing (for a complete date
+// that exists, or an emptied one). When the user leaves the field or presses
+// Enter after changing it, closed comes for a date that exists or an empty
+// field, and invalidDate for anything else (half typed, 31.02.2021); a field
+// only shown, or left unchanged, sends neither.
 class TDateField : public QLineEdit
 {
     Q_OBJECT
 
 public:
     explicit TDateField(QWidget *parent = nullptr);
-    // Empty text for no date.
+    // Empty text for no date; the field then counts as unchanged.
     void setDateText(const QString &text);
     // The typed date as "dd.mm.yyyy", "" when empty, nullopt while incomplete.
     std::optional<QString> typedDate() const;
+    // True when the text is empty or a calendar date.
+    bool holdsValidDate() const;
+    // Sends closed or invalidDate when the user changed the field; false for
+    // invalidDate.
+    bool finishEditing();
 
 Q_SIGNALS:
     void dateEdited();
     void closed();
+    void invalidDate(const QString &text);
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 };
+
+// The message for a date the user typed that is no date.
+QString InvalidDateMessage(const QString &typed);
 
 // A text field with a drop-down list of rows. Enter or a click on a row takes
 // it; Escape closes; Delete in the field clears it when allowed.

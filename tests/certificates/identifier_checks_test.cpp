@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -68,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"000-000-000 00", kSnilsCount, "zeros with a blank"},
         TextCase{"000-000-000-00", kSnilsZeros, "zeros"},
         TextCase{"1122334459A", kSnilsDigits, "a Latin letter"},
-        TextCase{"1122334459Д", kSnilsDigits, "a Cyrillic letter counts as one character"}));
+        TextCase{"1122334459Д", kSnilsDigits, "a Cyrillic letter counts as one character"}),
+    [](const auto &i) { return lx::test::CaseName(i.index, i.param.why); });
 
 class LnNumberCheck : public testing::TestWithParam<TextCase>
 {};
@@ -99,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"12345678901O", kLnBad, "a letter O instead of a zero"},
         TextCase{"7774121547 8", kLnBad, "a blank"},
         TextCase{"77741215472Д", kLnBad, "a Cyrillic letter counts as one character"},
-        TextCase{"-77412154728", kLnBad, "a sign"}));
+        TextCase{"-77412154728", kLnBad, "a sign"}),
+    [](const auto &i) { return lx::test::CaseName(i.index, i.param.why); });
 
 class OgrnCheck : public testing::TestWithParam<TextCase>
 {};
@@ -128,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"7948018887000840", kOgrnCount, "sixteen digits"},
         TextCase{"", kOgrnCount, "empty"},
         TextCase{"10277001321O5", kOgrnBad, "a letter in an OGRN"},
-        TextCase{"7948018887000Д4", kOgrnBad, "a Cyrillic letter in an OGRNIP"}));
+        TextCase{"7948018887000Д4", kOgrnBad, "a Cyrillic letter in an OGRNIP"}),
+    [](const auto &i) { return lx::test::CaseName(i.index, i.param.why); });
 
 struct InnCase
 {
@@ -163,6 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
         InnCase{"", false, "empty"},
         InnCase{"77070838 3", false, "a blank"},
         InnCase{"77070838Д3", false, "a Cyrillic letter"},
-        InnCase{"50010073225O", false, "a Latin letter"}));
+        InnCase{"50010073225O", false, "a Latin letter"}),
+    [](const auto &i) { return lx::test::CaseName(i.index, i.param.why); });
 
 } // namespace

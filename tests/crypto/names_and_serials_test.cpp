@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include "tests/support/case_name.h"
 
 using namespace lx;
 using namespace lx::testing;
@@ -45,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
         AttributeCase{"C=RU, O=\"ООО \"\"Ромашка\"\"\"", "O", "\"ООО \"\"Ромашка\"\"\""},
         AttributeCase{"2.5.4.3=Иванов, 1.2.643.3.131.1.1=007712345678", "1.2.643.3.131.1.1",
                       "007712345678"},
-        AttributeCase{"", "CN", ""}));
+        AttributeCase{"", "CN", ""}),
+    [](const auto &i) { return lx::test::CaseName(i.index, std::string(i.param.key) + " of " + i.param.rendered); });
 
 Party makeNamed(const std::vector<std::pair<std::string, std::string>> &subject,
                 std::vector<unsigned char> serial = {0x01})
@@ -106,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SerialText,
                                            SerialCase{{0x12, 0x34, 0x56}, "123456"},
                                            SerialCase{{0x80}, "0080"},
                                            SerialCase{{0x00, 0x00, 0x7F}, "7F"},
-                                           SerialCase{{0xA1, 0x05}, "00A105"}));
+                                           SerialCase{{0xA1, 0x05}, "00A105"}),
+    [](const auto &i) { return lx::test::CaseName(i.index, i.param.hex); });
 
 struct MatchCase
 {
@@ -136,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SerialMatch,
                                            MatchCase{"000000A105", true},
                                            MatchCase{"a105", true},
                                            MatchCase{"05A1", false}, MatchCase{"A106", false},
-                                           MatchCase{"A1G5", false}, MatchCase{"", false}));
+                                           MatchCase{"A1G5", false}, MatchCase{"", false}),
+    [](const auto &i) { return lx::test::CaseName(i.index, i.param.text); });
 
 TEST(CertificateFacts, EmailFromSubjectBeforeAlternativeName)
 {

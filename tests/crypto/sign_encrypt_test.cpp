@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include "tests/support/case_name.h"
 
 namespace fs = std::filesystem;
 using namespace lx;
@@ -58,7 +59,8 @@ TEST_P(SignEncryptSizes, OpensslDecryptsAndVerifiesTheInputBack)
 // 100 bytes is the smallest accepted file; the others cross the reader's and the
 // layout's boundaries (127/128 and 65535/65536 byte lengths, several buffers).
 INSTANTIATE_TEST_SUITE_P(Sizes, SignEncryptSizes,
-                         ::testing::Values(100, 128, 65536 - 300, 65536, 3 * 1048576 + 17));
+                         ::testing::Values(100, 128, 65536 - 300, 65536, 3 * 1048576 + 17),
+    [](const auto &i) { return lx::test::CaseName(i.index, "bytes " + std::to_string(i.param)); });
 
 TEST_F(SignEncrypt, OutputIsDefiniteLengthEnvelopeAroundOneSignerWithoutAttributes)
 {

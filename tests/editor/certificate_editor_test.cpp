@@ -4,6 +4,7 @@
 
 #include "certificates/barcode_text.h"
 #include "certificates/certificate_rules.h"
+#include "list_index_script.h"
 
 #include <algorithm>
 
@@ -547,4 +548,82 @@ TEST_F(EditorCore, Mkb10ListGroupsCodesUnderBlockAndClassTitles)
     editor->Edit();
     editor->Mkb10Picked(row);
     EXPECT_EQ(editor->Record().text(Col::ID_MKB10), mkb.Text(row, "ID"));
+}
+
+TEST_F(EditorCore, NewRecordIsStoredWithZeroGenderAndFlagsAndGetsItsOwnBarcode)
+{
+    StoreCertificates(3);
+    MakeEditor(Admin());
+    editor->SetCurrent(1);
+    const std::string previous = editor->BarcodeText();
+    ASSERT_FALSE(previous.empty());
+
+    editor->Insert();
+    // The picture is the new record's from the start, not the previous patient's.
+    EXPECT_EQ(editor->BarcodeText(), lx::BarcodeText(editor->Record()));
+    EXPECT_NE(editor->BarcodeText(), previous);
+
+    // The user types the certificate but never touches the gender or a flag.
+    const lx::CertificateRecord clean = lx::test::CleanCertificate(lx::test::ValidLnNumber(777));
+    for (std::size_t i = 0; i < lx::kCertificateColumnCount; ++i) {
+        const Col c = static_cast<Col>(i);
+        if (c == Col::ID || clean.isNull(c) || lx::ColumnOf(c).kind == lx::ColumnKind::Flag ||
+            c == Col::GENDER)
+            continue;
+        editor->SetField(c, clean.value(c));
+    }
+    host.ignoreAnswers = {true};
+    ASSERT_TRUE(editor->Post());
+    EXPECT_EQ(CountRows("where LN_CODE = '" + lx::test::ValidLnNumber(777) +
+                        "' and GENDER = 0 and PRIMARY_FLAG = 0 and DUPLICATE_FLAG = 0 and "
+                        "BOZ_FLAG = 0 and IS_CLOSED = 0 and PREGN12W_FLAG is null"),
+              1);
+    // The grid shows the gender of every saved record.
+    for (int row = 0; row < editor->RowCount(); ++row)
+        EXPECT_FALSE(lx::ListCellText(editor->Row(row), 6).empty()) << "row " << row;
+}
+
+TEST_F(EditorCore, ReadingTheListAgainWhileEditingKeepsTheRowAndTheTypedRecord)
+{
+    StoreCertificates(100);
+    MakeEditor(Admin());
+    editor->SetCurrent(70);
+    const std::int64_t id = editor->Row(70).id;
+    editor->Edit();
+    editor->SetText(Col::PATRONIMIC, "Сергеевна");
+
+    editor->OpenList(); // "О&бновить" while the record is edited
+    EXPECT_TRUE(editor->Editing());
+    EXPECT_EQ(editor->Current(), 70);
+    EXPECT_EQ(editor->Record().text(Col::PATRONIMIC), "Сергеевна");
+
+    ASSERT_TRUE(editor->Post());
+    EXPECT_EQ(editor->Current(), 70) << "after the save the list stays on the row";
+    EXPECT_EQ(editor->Row(70).id, id);
+    EXPECT_EQ(CountRows("where ID = " + std::to_string(id) + " and PATRONIMIC = 'Сергеевна'"), 1);
+}
+
+TEST_F(EditorCore, ListOrderIndexIsMadeOnceOverNumberAndDate)
+{
+    // Run twice, as an update may meet a database that already has it.
+    lx::test::ApplyListIndexScript(s_params);
+    lx::test::ApplyListIndexScript(s_params);
+    fb::Transaction t(db);
+    t.start();
+    fb::Statement st(t, "select trim(s.RDB$FIELD_NAME) from RDB$INDEX_SEGMENTS s "
+                        "join RDB$INDICES i on i.RDB$INDEX_NAME = s.RDB$INDEX_NAME "
+                        "where i.RDB$RELATION_NAME = 'BD_HL' and i.RDB$INDEX_NAME = "
+                        "'BD_HL_IDX_LIST_ORDER' and coalesce(i.RDB$INDEX_TYPE, 0) = 0 "
+                        "order by s.RDB$FIELD_POSITION");
+    st.execute();
+    std::vector<std::string> columns;
+    while (st.fetch())
+        columns.push_back(st.text(0));
+    EXPECT_EQ(columns, (std::vector<std::string>{"LN_CODE", "LN_DATE"}));
+
+    // The list keeps its order with the index in place.
+    StoreCertificates(5);
+    MakeEditor(Admin());
+    for (int row = 1; row < editor->RowCount(); ++row)
+        EXPECT_LT(lx::ListCellText(editor->Row(row - 1), 0), lx::ListCellText(editor->Row(row), 0));
 }

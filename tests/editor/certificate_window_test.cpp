@@ -188,6 +188,21 @@ protected:
         edit->closePopup();
     }
 
+    // The editor opened on the certificate by the doctor "Сидоров С.С." while
+    // line 2 names another doctor, "Петров П.П.".
+    lx::ui::TfrmHL *EditAsAnotherDoctor(lx::CertificateRecord r)
+    {
+        const std::int64_t me = Staff("Сидоров С.С.", "3001", false, 42);
+        r.setText(Col::TREAT2_DOCTOR, "Петров П.П.");
+        Store(r);
+        dm->UserId = static_cast<int>(me);
+        dm->UserRole = 2;
+        dm->UserName = "sidorov";
+        auto *w = Open();
+        DoubleClickRow(w, 0);
+        return w;
+    }
+
     // Answers the findings window that the next save brings up.
     void AnswerFindings(const char *button, QString *shown = nullptr)
     {
@@ -414,15 +429,7 @@ TEST_F(CertificateWindow, AChairmanPickSignsAsChairmanOfTheCommission)
 
 TEST_F(CertificateWindow, ClosingALineEndAsAnotherDoctorAsksBeforeReplacing)
 {
-    const std::int64_t me = Staff("Сидоров С.С.", "3001", false, 42);
-    lx::CertificateRecord r = Woman(1, "01");
-    r.setText(Col::TREAT2_DOCTOR, "Петров П.П.");
-    Store(r);
-    dm->UserId = static_cast<int>(me);
-    dm->UserRole = 2;
-    dm->UserName = "sidorov";
-    auto *w = Open();
-    DoubleClickRow(w, 0);
+    auto *w = EditAsAnotherDoctor(Woman(1, "01"));
     ASSERT_TRUE(w->ShowsEditPanel());
     auto *end = w->Form()->dateField(Col::TREAT2_DT2);
     auto *start = w->Form()->dateField(Col::TREAT2_DT1);
@@ -436,7 +443,13 @@ TEST_F(CertificateWindow, ClosingALineEndAsAnotherDoctorAsksBeforeReplacing)
     EXPECT_EQ(messages.shown.back().text, "Заменить введенное значение на Ваши данные?");
     EXPECT_EQ(w->Form()->edDoctor[1]->text(), "Петров П.П.");
 
+    // Enter again on the unchanged date closes nothing.
+    QTest::keyClick(end, Qt::Key_Return);
+    EXPECT_EQ(w->Form()->edDoctor[1]->text(), "Петров П.П.");
+
     messages.answers = {lx::MsgResult::Yes};
+    end->selectAll();
+    QTest::keyClicks(end, "21032021");
     QTest::keyClick(end, Qt::Key_Return);
     EXPECT_EQ(w->Form()->edDoctor[1]->text(), "Сидоров С.С.");
     EXPECT_EQ(w->Form()->edDoctorRole[1]->text(), "Терапевт");
@@ -578,4 +591,116 @@ TEST_F(CertificateWindow, ClosingOnlineAsksTwiceAndSendsOnlyACheckedRecord)
     w->Form()->mnuLNNew->trigger();
     EXPECT_TRUE(sent.empty());
     EXPECT_TRUE(w->ShowsEditPanel());
+}
+
+TEST_F(CertificateWindow, LeavingAnUnchangedDateOfALoadedRecordClosesNothing)
+{
+    lx::CertificateRecord r = Woman(1, "01");
+    r.setDate(Col::TREAT2_DT1, D(2021, 3, 11));
+    r.setDate(Col::TREAT2_DT2, D(2021, 3, 20));
+    auto *w = EditAsAnotherDoctor(r);
+    ASSERT_TRUE(w->ShowsEditPanel());
+    auto *end = w->Form()->dateField(Col::TREAT2_DT2);
+    end->setFocus();
+    // Passing through the field: no question about another doctor's line
+    // (the strict message stub fails the test on any question).
+    w->Form()->control(Col::SURNAME)->setFocus();
+    QTest::keyClick(end, Qt::Key_Return);
+    EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
+    EXPECT_EQ(w->Form()->edDoctor[1]->text(), "Петров П.П.");
+}
+
+TEST_F(CertificateWindow, ADateThatDoesNotExistIsRefusedAndKeepsTheFocus)
+{
+    struct Case
+    {
+        const char *name;
+        const char *typed;
+        QString shown;
+    };
+    const std::vector<Case> cases = {
+        {"no such day", "31022021", "31.02.2021"},
+        {"half typed", "1203", "12.03."},
+        {"no such month", "01132021", "01.13.2021"},
+    };
+    Store(Woman(1, "01"));
+    auto *w = Open();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DoubleClickRow(w, 0);
+        ASSERT_TRUE(w->ShowsEditPanel());
+        const lx::CertificateRecord stored = w->Editor().Record();
+        auto *issued = w->Form()->dateField(Col::LN_DATE);
+        issued->setFocus();
+        issued->selectAll();
+        QTest::keyClicks(issued, c.typed);
+        messages.shown.clear();
+        w->Form()->control(Col::SURNAME)->setFocus();
+        const std::string expected = lx::ui::InvalidDateMessage(c.shown).toStdString();
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown.back().text, expected);
+        EXPECT_EQ(QApplication::focusWidget(), issued);
+
+        // Saving refuses as well: the old date is not saved in its place.
+        messages.shown.clear();
+        EXPECT_FALSE(w->PostRecord());
+        ASSERT_FALSE(messages.shown.empty());
+        EXPECT_EQ(messages.shown.front().text, expected);
+        EXPECT_TRUE(w->ShowsEditPanel());
+        EXPECT_EQ(w->Editor().Record().value(Col::LN_DATE), stored.value(Col::LN_DATE));
+        w->CancelRecord();
+        QCoreApplication::processEvents();
+    }
+}
+
+TEST_F(CertificateWindow, ANewCertificateShowsItsOwnBarcode)
+{
+    Store(Woman(1, "01"));
+    auto *w = Open();
+    const std::string previous = w->Form()->barcode->text();
+    ASSERT_FALSE(previous.empty());
+    w->dataSetCommand(lx::ui::DataSetCommand::Insert);
+    ASSERT_TRUE(w->ShowsEditPanel());
+    EXPECT_NE(w->Form()->barcode->text(), previous);
+    EXPECT_EQ(w->Form()->barcode->text(), lx::BarcodeText(w->Editor().Record()));
+}
+
+TEST_F(CertificateWindow, RefreshWhileEditingAndSavingKeepTheRow)
+{
+    for (int i = 1; i <= 6; ++i)
+        Store(Woman(i, "01"));
+    auto *w = Open();
+    DoubleClickRow(w, 3);
+    ASSERT_TRUE(w->ShowsEditPanel());
+    const std::int64_t id = w->Editor().Row(3).id;
+    w->Editor().SetText(Col::PATRONIMIC, "Сергеевна");
+    w->dataSetCommand(lx::ui::DataSetCommand::Refresh);
+    EXPECT_TRUE(w->ShowsEditPanel());
+    EXPECT_EQ(w->Editor().Current(), 3);
+    EXPECT_EQ(Text(w, Col::PATRONIMIC), "Сергеевна");
+
+    w->dataSetCommand(lx::ui::DataSetCommand::Post);
+    ASSERT_FALSE(w->ShowsEditPanel());
+    EXPECT_EQ(w->grdHL->currentIndex().row(), 3);
+    EXPECT_EQ(w->Editor().Current(), 3);
+    EXPECT_EQ(Count("where ID = " + std::to_string(id) + " and PATRONIMIC = 'Сергеевна'"), 1);
+}
+
+TEST_F(CertificateWindow, CertificateNumberFieldsTakeTwelveCharacters)
+{
+    Store(Woman(1, "01"));
+    auto *w = Open();
+    DoubleClickRow(w, 0);
+    ASSERT_TRUE(w->ShowsEditPanel());
+    QTest::mouseClick(w->Form()->cbPrimary, Qt::LeftButton); // the continuation field opens
+    for (Col c : {Col::LN_CODE, Col::PREV_LN_CODE, Col::NEXT_LN_CODE}) {
+        SCOPED_TRACE(lx::ColumnOf(c).name);
+        auto *edit = qobject_cast<QLineEdit *>(w->Form()->control(c));
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, "123456789012345");
+        EXPECT_EQ(edit->text(), "123456789012");
+        EXPECT_EQ(w->Editor().Record().text(c), "123456789012");
+    }
 }

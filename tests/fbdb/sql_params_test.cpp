@@ -4,6 +4,7 @@
 #include "fbdb/sql_params.h"
 
 #include <gtest/gtest.h>
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -54,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "  create or alter trigger TR for T before insert as begin new.A = :x; end", {}},
         ParseCase{"EXECUTE BLOCK (A INT = :A) RETURNS (R INT) AS BEGIN R = :A; SUSPEND; END",
                   "EXECUTE BLOCK (A INT = ?) RETURNS (R INT) AS BEGIN R = :A; SUSPEND; END", {"A"}},
-        ParseCase{"EXECUTE PROCEDURE P(:A, :B)", "EXECUTE PROCEDURE P(?, ?)", {"A", "B"}}));
+        ParseCase{"EXECUTE PROCEDURE P(:A, :B)", "EXECUTE PROCEDURE P(?, ?)", {"A", "B"}}),
+    [](const auto &i) { return lx::test::CaseName(i.index, i.param.sql); });
 
 TEST(ParseNamedParamsErrors, BarePlaceholderIsRefused)
 {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -58,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ScaledCase{"-", 0, NumParse::Bad, 0},
                       ScaledCase{"12a", 0, NumParse::Bad, 0},
                       ScaledCase{"1.2.3", -2, NumParse::Bad, 0},
-                      ScaledCase{"1 2", 0, NumParse::Bad, 0}));
+                      ScaledCase{"1 2", 0, NumParse::Bad, 0}),
+    [](const auto &i) { return lx::test::CaseName(i.index, std::string(i.param.text) + " scale " + std::to_string(i.param.scale)); });
 
 struct DateCase
 {
@@ -90,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParseDate,
                                            DateCase{"2024/02/01", false, {}},
                                            DateCase{"01.02.24", false, {}},
                                            DateCase{"2024-02-01x", false, {}},
-                                           DateCase{"", false, {}}));
+                                           DateCase{"", false, {}}),
+    [](const auto &i) { return lx::test::CaseName(i.index, i.param.text); });
 
 struct TimestampCase
 {
@@ -122,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TimestampCase{"2024-01-02 24:00", false, ""},
                       TimestampCase{"2024-01-02 10:60", false, ""},
                       TimestampCase{"2024-01-02 10", false, ""},
-                      TimestampCase{"2024-01-02 10:00:00.", false, ""}));
+                      TimestampCase{"2024-01-02 10:00:00.", false, ""}),
+    [](const auto &i) { return lx::test::CaseName(i.index, i.param.text); });
 
 TEST(DateEncoding, DayZeroIsTheServersEpoch)
 {
@@ -158,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormatScaled,
                                            FormatScaledCase{-5, -2, "-0.05"},
                                            FormatScaledCase{123456, -3, "123.456"},
                                            FormatScaledCase{std::numeric_limits<std::int64_t>::min(), -4,
-                                                            "-922337203685477.5808"}));
+                                                            "-922337203685477.5808"}),
+    [](const auto &i) { return lx::test::CaseName(i.index, i.param.text); });
 
 struct RoundCase
 {
@@ -178,7 +183,8 @@ TEST_P(RoundScaled, HalfAwayFromZero)
 INSTANTIATE_TEST_SUITE_P(Cases, RoundScaled,
                          ::testing::Values(RoundCase{149, -2, 1}, RoundCase{150, -2, 2},
                                            RoundCase{-150, -2, -2}, RoundCase{-149, -2, -1},
-                                           RoundCase{7, 0, 7}, RoundCase{5, -1, 1}));
+                                           RoundCase{7, 0, 7}, RoundCase{5, -1, 1}),
+    [](const auto &i) { return lx::test::CaseName(i.index, std::to_string(i.param.v) + " scale " + std::to_string(i.param.scale)); });
 
 TEST(ParseBool, WordsAndDigits)
 {
@@ -212,6 +218,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormatDouble,
                          ::testing::Values(DoubleCase{0.0, "0"}, DoubleCase{1.5, "1.5"},
                                            DoubleCase{-2.25e10, "-22500000000"},
                                            DoubleCase{0.1, "0.1"}, DoubleCase{0.30000000000000004, "0.30000000000000004"},
-                                           DoubleCase{1e20, "1e+20"}, DoubleCase{1.5e-7, "1.5e-07"}));
+                                           DoubleCase{1e20, "1e+20"}, DoubleCase{1.5e-7, "1.5e-07"}),
+    [](const auto &i) { return lx::test::CaseName(i.index, i.param.text); });
 
 } // namespace

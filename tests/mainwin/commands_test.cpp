@@ -20,6 +20,7 @@
 #include <fstream>
 #include <map>
 #include <stdexcept>
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -179,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Printing,
                                            PrintCase{true, 0, false, false},
                                            PrintCase{true, 1, true, true},
                                            PrintCase{true, 2, true, false},
-                                           PrintCase{true, 3, true, false}));
+                                           PrintCase{true, 3, true, false}),
+    [](const auto &i) { return lx::test::CaseName(i.index, std::string(i.param.child ? "child" : "no child") + " kind " + std::to_string(i.param.kind)); });
 
 TEST_F(Commands, ReportSubmenusChooseTheReport)
 {
@@ -608,7 +610,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HelpCase{"actHelp", "Lanerix_Руководство пользователя.pdf", false},
                       HelpCase{"actHistory", "history.txt", false},
                       HelpCase{"actHelpCrypto",
-                               "Руководство пользователя_Подписание и шифрование.pdf", true}));
+                               "Руководство пользователя_Подписание и шифрование.pdf", true}),
+    [](const auto &i) { return lx::test::CaseName(i.index, i.param.action); });
 
 TEST_F(Commands, HelpFileIsFoundWhateverItsLetterCase)
 {

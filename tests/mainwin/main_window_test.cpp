@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMdiArea>
 
+#include "tests/support/case_name.h"
 #include <filesystem>
 
 namespace {
@@ -48,7 +49,10 @@ TEST_F(MainWindow, TitleAndStatusBarFollowTheSession)
                            + QStringLiteral("   версия базы ")
                            + QString::number(lx::dbadmin::currentDatabaseVersion());
     EXPECT_EQ(window->DatabasePanel->text(), dbText);
-    EXPECT_EQ(window->DatabasePanel->width(), 6 * dbText.size());
+    // Wide enough for the whole text, and never below six pixels a character.
+    EXPECT_GE(window->DatabasePanel->width(), 6 * dbText.size());
+    EXPECT_GE(window->DatabasePanel->width(),
+              window->DatabasePanel->fontMetrics().horizontalAdvance(dbText));
     EXPECT_EQ(window->UserPanel->text(), QStringLiteral("Пользователь: Однопользовательский режим"));
     EXPECT_EQ(window->SelectedRowsPanel->width(), 130);
     EXPECT_EQ(messages.shown.size(), 0u);
@@ -88,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(Switches, MainWindowTestMode,
                          ::testing::Values(SwitchCase{{}, false}, SwitchCase{{"-TEST"}, true},
                                            SwitchCase{{"-debug", "-test"}, true},
                                            SwitchCase{{"/x-TestMode"}, true},
-                                           SwitchCase{{"-TES", "T"}, false}));
+                                           SwitchCase{{"-TES", "T"}, false}),
+                         [](const auto &i) { return lx::test::CaseName(i.index, i.param.args, "no switches"); });
 
 TEST_F(MainWindow, ShowingCreatesBackupAndOutputFolders)
 {

@@ -6,6 +6,7 @@
 #include "app/main_window_text.h"
 
 #include <gtest/gtest.h>
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -39,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SwitchCase{{"-debugger"}, false, false, false, false},
                       SwitchCase{{"/a-TeStb"}, true, false, false, false},
                       SwitchCase{{"-tes", "t"}, false, false, false, false},
-                      SwitchCase{{"-testing"}, true, false, false, true}));
+                      SwitchCase{{"-testing"}, true, false, false, true}),
+    [](const auto &i) { return lx::test::CaseName(i.index, i.param.args, "no switches"); });
 
 TEST(Switches, LowerTestInTheProgramPathCounts)
 {
@@ -85,6 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         BackupCase{"/opt/lanerix/database/bdlpu.fdb", 2031, 12, 31,
                    "/opt/lanerix/database/QV311231.FBK"},
         BackupCase{"server:C:\\LPU\\Base\\BDLPU.FDB", 2026, 3, 5, "server:C:\\LPU\\Base\\QV260305.FBK"},
-        BackupCase{"/srv/fb/other.fdb", 2026, 3, 5, "/srv/fb/QV260305.FBK"}));
+        BackupCase{"/srv/fb/other.fdb", 2026, 3, 5, "/srv/fb/QV260305.FBK"}),
+    [](const auto &i) { return lx::test::CaseName(i.index, i.param.expected); });
 
 } // namespace

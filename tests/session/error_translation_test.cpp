@@ -2,6 +2,7 @@
 #include "app/session.h"
 
 #include <gtest/gtest.h>
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
              "Поле является обязательным для заполнения: field must not be null\r\n"
              "Заполните обязательные поля или отмените редакцию."},
         // Lower case in the server text still matches; a text without keywords passes.
-        Case{-1, "deadlock", "deadlock"}));
+        Case{-1, "deadlock", "deadlock"}),
+    [](const auto &i) { return lx::test::CaseName(i.index, i.param.server); });
 
 } // namespace

@@ -1,7 +1,8 @@
 // The database session on real databases: start-up, version outcomes, commit
 // helper, read query, error translation of real server errors.
-#include "app/session.h"
+#include "app/idle_commit.h"
 #include "app/ini_values.h"
+#include "app/session.h"
 #include "common/errors.h"
 #include "tests/support/test_support.h"
 
@@ -345,6 +346,106 @@ TEST_F(SessionStartup, AddressProbes)
     EXPECT_EQ(msgs.shown[0].text.rfind("Ошибка :", 0), 0u);
     EXPECT_EQ(dm.AddressDbLoadDate(), "");
     EXPECT_EQ(msgs.shown.size(), 2u);
+}
+
+} // namespace
+
+// ------------------------------------------------------------ idle commit
+
+namespace {
+
+class IdleCommit : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        params = lx::test::makeCertificateDb({}, dir / "idle.fdb");
+        dm = std::make_unique<lx::TDM>(disconnectedOptions(msgs, dir.path()));
+        dm->Connect(params.database);
+        dm->Transact().start();
+    }
+
+    // Work of the session that nobody has committed yet.
+    void WriteInSession(const std::string &name)
+    {
+        fb::executeImmediate(dm->Transact(),
+                             "insert into BD_INSUREDS (NAME, OGRN, ID_TYPE_INSURED) values ('" +
+                                 name + "', '1027700132195', 0)");
+    }
+
+    // What another connection sees.
+    std::int64_t VisibleElsewhere(const std::string &name)
+    {
+        fb::Database other;
+        other.attach(params);
+        fb::Transaction tr(other);
+        tr.start();
+        fb::Statement st(tr, "select count(*) from BD_INSUREDS where NAME = :N");
+        st.setText("N", name);
+        st.execute();
+        st.fetch();
+        return st.int64(0);
+    }
+
+    lx::test::PrivateRegistry registry;
+    lx::test::TempDir dir;
+    lx::RecordingMessages msgs;
+    fb::ConnectParams params;
+    std::unique_ptr<lx::TDM> dm;
+};
+
+using namespace std::chrono_literals;
+
+TEST_F(IdleCommit, CommitsRetainingOnceTheProgramHasIdledForTheTimeout)
+{
+    lx::TIdleCommit idle(*dm);
+    ASSERT_EQ(idle.Timeout(), 5000ms);
+    const auto t0 = lx::TIdleCommit::Clock::time_point{} + 1h;
+    WriteInSession("Ромашка");
+    idle.Activity(t0);
+
+    EXPECT_FALSE(idle.Tick(t0 + 4999ms));
+    EXPECT_EQ(VisibleElsewhere("Ромашка"), 0);
+
+    EXPECT_TRUE(idle.Tick(t0 + 5000ms));
+    EXPECT_EQ(VisibleElsewhere("Ромашка"), 1);
+    EXPECT_TRUE(dm->Transact().isActive()) << "a retaining commit keeps the transaction";
+
+    // Nothing happened since: no more commits.
+    EXPECT_FALSE(idle.Tick(t0 + 60s));
+
+    // New activity starts the wait again.
+    WriteInSession("Василек");
+    idle.Activity(t0 + 61s);
+    EXPECT_FALSE(idle.Tick(t0 + 62s));
+    EXPECT_TRUE(idle.Tick(t0 + 66s));
+    EXPECT_EQ(VisibleElsewhere("Василек"), 1);
+}
+
+TEST_F(IdleCommit, WaitsWhileBusyOrHeld)
+{
+    lx::TIdleCommit idle(*dm);
+    const auto t0 = lx::TIdleCommit::Clock::time_point{} + 1h;
+    WriteInSession("Незабудка");
+    idle.Activity(t0);
+    EXPECT_FALSE(idle.Tick(t0 + 10s, /*busy=*/true));
+    {
+        lx::TIdleCommit::Hold hold(idle);
+        EXPECT_FALSE(idle.Tick(t0 + 20s));
+    }
+    EXPECT_EQ(VisibleElsewhere("Незабудка"), 0) << "half-done work stays uncommitted";
+    EXPECT_TRUE(idle.Tick(t0 + 21s));
+    EXPECT_EQ(VisibleElsewhere("Незабудка"), 1);
+}
+
+TEST_F(IdleCommit, DisconnectedSessionIsLeftAlone)
+{
+    lx::TIdleCommit idle(*dm);
+    const auto t0 = lx::TIdleCommit::Clock::time_point{} + 1h;
+    idle.Activity(t0);
+    dm->Disconnect();
+    EXPECT_FALSE(idle.Tick(t0 + 10s));
+    EXPECT_TRUE(msgs.shown.empty());
 }
 
 } // namespace

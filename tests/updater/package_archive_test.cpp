@@ -9,6 +9,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include "tests/support/case_name.h"
 
 using namespace lx::upd;
 using lx::test::MakeZip;
@@ -97,7 +98,8 @@ TEST_P(UnsafeEntryTest, IsRefusedBeforeAnythingIsWritten)
 INSTANTIATE_TEST_SUITE_P(PackageArchive, UnsafeEntryTest,
                          ::testing::Values("../escaped.upd", "sub/../../escaped.upd",
                                            "..\\escaped.upd", "/tmp/lx-escaped-absolute.upd",
-                                           "\\escaped.upd", "C:\\escaped.upd", ".."));
+                                           "\\escaped.upd", "C:\\escaped.upd", ".."),
+    [](const auto &i) { return lx::test::CaseName(i.index, i.param); });
 
 TEST(PackageArchive, DotSegmentsInsideTheFolderAreFine)
 {

@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include "tests/support/case_name.h"
 
 using namespace lx::upd;
 using lx::test::TempFolder;
@@ -119,7 +120,8 @@ const AttributeCase kAttributes[] = {
     {"FILENAME", "[EXECUTE FILENAME=]", ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Package, AttributeTest, ::testing::ValuesIn(kAttributes));
+INSTANTIATE_TEST_SUITE_P(Package, AttributeTest, ::testing::ValuesIn(kAttributes),
+    [](const auto &i) { return lx::test::CaseName(i.index, std::string(i.param.key) + " " + i.param.line); });
 
 // --- operations ------------------------------------------------------------------------
 

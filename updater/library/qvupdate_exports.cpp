@@ -1,6 +1,7 @@
 // The three exports of the QVUpdate library, and the window support that the
 // library's contexts use when the process runs a window system.
 
+#include "common/qt_translations.h"
 #include "updater/qvupdate_api.h"
 #include "updater/qvupdate_db.h"
 #include "updater/ui/update_window.h"
@@ -65,13 +66,18 @@ std::unique_ptr<IUpdateWindow> CreateWindow(UpdateEngine &engine)
 {
     if (!HasWidgets())
         return nullptr;
+    // The program has loaded them already; the wizard on its own has not.
+    LoadQtTranslations(*QCoreApplication::instance());
     return std::make_unique<TfrmUpdate>(engine);
 }
 
 IMessages *OwnMessages()
 {
     static QtMessages messages;
-    return HasWidgets() ? &messages : nullptr;
+    if (!HasWidgets())
+        return nullptr;
+    LoadQtTranslations(*QCoreApplication::instance());
+    return &messages;
 }
 
 void InstallWindowSupport()

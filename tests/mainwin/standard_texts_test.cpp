@@ -1,0 +1,90 @@
+// Qt's own controls speak Russian once the program has loaded the catalogue:
+// the buttons of every kind of question box, and a text field's context menu.
+
+#include "app/ui/qt_messages.h"
+#include "common/qt_translations.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QString plain(QString text)
+{
+    return text.remove(QLatin1Char('&'));
+}
+
+struct ButtonsCase
+{
+    const char *name;
+    lx::MsgButtons buttons;
+    QStringList texts; // in the order the box lays them out
+};
+
+class QuestionBoxButtons : public ::testing::TestWithParam<ButtonsCase>
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(lx::LoadQtTranslations(*qApp)); }
+};
+
+TEST_P(QuestionBoxButtons, ReadInRussian)
+{
+    QStringList seen;
+    bool found = false;
+    // Reads the open box and closes it with its escape button.
+    QTimer::singleShot(0, qApp, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        found = true;
+        for (QAbstractButton *b : box->buttons())
+            seen << plain(b->text());
+        box->done(QMessageBox::Cancel);
+    });
+    lx::ui::QtMessages messages;
+    messages.show("Удалить запись?", "Внимание", lx::MsgIcon::Question, GetParam().buttons);
+    ASSERT_TRUE(found) << "no message box was shown";
+    seen.sort();
+    QStringList expected = GetParam().texts;
+    expected.sort();
+    EXPECT_EQ(seen, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, QuestionBoxButtons,
+    ::testing::Values(ButtonsCase{"YesNo", lx::MsgButtons::YesNo, {"Да", "Нет"}},
+                      ButtonsCase{
+                          "YesNoCancel", lx::MsgButtons::YesNoCancel, {"Да", "Нет", "Отмена"}},
+                      ButtonsCase{"OkCancel", lx::MsgButtons::OkCancel, {"OK", "Отмена"}},
+                      ButtonsCase{"Ok", lx::MsgButtons::Ok, {"OK"}}),
+    [](const ::testing::TestParamInfo<ButtonsCase> &info) { return info.param.name; });
+
+TEST(StandardTexts, TextFieldMenuIsRussian)
+{
+    ASSERT_TRUE(lx::LoadQtTranslations(*qApp));
+    QLineEdit edit;
+    std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QStringList texts;
+    for (QAction *a : menu->actions())
+        if (!a->isSeparator())
+            texts << plain(a->text()).section(QLatin1Char('\t'), 0, 0);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Копировать"))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Вставить"))) << texts.join(u'|').toStdString();
+}
+
+TEST(StandardTexts, LoadingTwiceInstallsOneCatalogue)
+{
+    ASSERT_TRUE(lx::LoadQtTranslations(*qApp));
+    ASSERT_TRUE(lx::LoadQtTranslations(*qApp));
+    EXPECT_EQ(qApp->findChildren<QTranslator *>(QStringLiteral("lanerixQtTranslator")).size(), 1);
+}
+
+} // namespace
