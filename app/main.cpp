@@ -17,6 +17,7 @@
 #include "app/ui/termination_watcher.h"
 #include "certificates/ui/certificate_window.h"
 #include "dbadmin/update_binding.h"
+#include "references/mkb10/ui/mkb10_window.h"
 
 #include <QApplication>
 
@@ -65,6 +66,7 @@ int Run(QApplication &app, lx::ui::QtMessages &messages, lx::ui::TTerminationWat
 
     auto mainWindow = std::make_unique<lx::ui::TfrmMainLPU>(*dm, *dmm);
     lx::ui::BindCertificateEditor(*dmm);
+    lx::ui::BindMkb10Window(*dmm);
     QObject::connect(mainWindow.get(), &lx::ui::TfrmMainLPU::Closed, &app, &QApplication::quit,
                      Qt::QueuedConnection);
     mainWindow->show();
