@@ -69,6 +69,7 @@ struct Encoding
     const char *name;
     std::string (*encode)(const std::string &);
     const char *shown;
+    friend void PrintTo(const Encoding &e, std::ostream *os) { *os << e.name; }
 };
 
 class CliMkb10Encodings : public CliMkb10, public testing::WithParamInterface<Encoding>

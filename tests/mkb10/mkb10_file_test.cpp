@@ -69,6 +69,7 @@ struct Refused
     const char *name;
     std::string bytes;
     std::string message; // the start of the error text
+    friend void PrintTo(const Refused &r, std::ostream *os) { *os << r.name; }
 };
 
 class Mkb10FileRefused : public testing::TestWithParam<Refused>

@@ -67,6 +67,7 @@ struct BadTree
     const char *name;
     std::vector<Mkb10FileRow> rows;
     const char *message;
+    friend void PrintTo(const BadTree &t, std::ostream *os) { *os << t.name; }
 };
 
 class Mkb10LayoutRefused : public testing::TestWithParam<BadTree>
@@ -194,14 +195,14 @@ TEST_F(Mkb10Import, ReplacesTheTableAndKeepsWhatCertificatesPointAt)
     const std::string choleraId = scalar("select ID_MKB10 from BD_HL where ID = " + onCholera);
     tr->commit();
 
-    const lx::Mkb10ImportResult r = lx::ImportMkb10(db, smallFile());
+    const lx::Mkb10ImportResult r = lx::ImportMkb10(db, smallFile("90000;A01;Тиф и паратиф;2\n"));
     EXPECT_EQ(r.classes, 2u);
     EXPECT_EQ(r.blocks, 2u);
-    EXPECT_EQ(r.codes, 4u);
+    EXPECT_EQ(r.codes, 5u);
     EXPECT_EQ(r.keptReferences, 2u);
 
     tr->start();
-    EXPECT_EQ(scalar("select count(*) from KL_MKB10"), "8");
+    EXPECT_EQ(scalar("select count(*) from KL_MKB10"), "9");
     for (const std::string &cert : {onCholera, onLarynx})
         EXPECT_EQ(scalar("select h.ID_MKB10, m.CODE, b.NO_BLOCK from BD_HL h"
                          " join KL_MKB10 m on m.ID = h.ID_MKB10"
@@ -210,8 +211,10 @@ TEST_F(Mkb10Import, ReplacesTheTableAndKeepsWhatCertificatesPointAt)
                   scalar("select ID_MKB10 from BD_HL where ID = " + cert) + "|" +
                       (cert == onCholera ? "A00|A00-A09" : "C14.1|C00-C14"));
     EXPECT_EQ(scalar("select ID from KL_MKB10 where CODE = 'A00'"), choleraId);
-    // Unreferenced rows keep the file's IDs; a new row gets a key above every one.
+    // Unreferenced rows keep the file's IDs, even far above the database's own keys; a
+    // new row gets a key above every one.
     EXPECT_EQ(scalar("select ID, PARENT from KL_MKB10 where CODE = 'A09'"), "5|2");
+    EXPECT_EQ(scalar("select ID from KL_MKB10 where CODE = 'A01'"), "90000");
     exec("insert into KL_MKB10 (PARENT, NAME, NO_CLASS) values (0, 'Новый', 3)");
     EXPECT_EQ(scalar("select count(*) from KL_MKB10 where NAME = 'Новый'"
                      " and ID > (select max(ID) from KL_MKB10 where NAME <> 'Новый')"),
