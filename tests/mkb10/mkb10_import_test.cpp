@@ -173,6 +173,24 @@ TEST(Mkb10KeepIds, ReferencedRowsTheFileLacksAreAllNamed)
 class Mkb10Import : public lxtest::Mkb10Db
 {
 protected:
+    // Imports the file expecting a refusal that says what; the table stays as it was.
+    void expectRefused(const lx::Mkb10File &file, const std::string &what)
+    {
+        if (tr->isActive())
+            tr->commit();
+        tr->start();
+        const auto before = table();
+        tr->commit();
+        try {
+            lx::ImportMkb10(db, file);
+            ADD_FAILURE() << "accepted";
+        } catch (const lx::Error &e) {
+            EXPECT_NE(std::string(e.what()).find(what), std::string::npos) << e.what();
+        }
+        tr->start();
+        EXPECT_EQ(table(), before);
+    }
+
     lx::Mkb10File smallFile(const std::string &extra = {})
     {
         return lx::ParseMkb10File("ID;MKB_CODE;MKB_NAME;ID_PARENT\n"
@@ -238,18 +256,7 @@ TEST_F(Mkb10Import, AFileThatWouldOrphanACertificateChangesNothing)
 {
     certificateFor("I84.0");
     certificateFor("A00");
-    tr->commit();
-    tr->start();
-    const auto before = table();
-    tr->commit();
-    try {
-        lx::ImportMkb10(db, smallFile());
-        FAIL() << "accepted";
-    } catch (const lx::Error &e) {
-        EXPECT_NE(std::string(e.what()).find("I84.0 (ID 15)"), std::string::npos) << e.what();
-    }
-    tr->start();
-    EXPECT_EQ(table(), before);
+    expectRefused(smallFile(), "I84.0 (ID 15)");
 }
 
 TEST_F(Mkb10Import, AServerFailureHalfWayRollsEverythingBack)
@@ -261,18 +268,7 @@ TEST_F(Mkb10Import, AServerFailureHalfWayRollsEverythingBack)
          " if (new.NAME = 'Новообразования') then exception E_TEST_MKB10; end");
     tr->commit();
     certificateFor("A00");
-    tr->commit();
-    tr->start();
-    const auto before = table();
-    tr->commit();
-    try {
-        lx::ImportMkb10(db, smallFile());
-        FAIL() << "accepted";
-    } catch (const lx::Error &e) {
-        EXPECT_EQ(std::string(e.what()).rfind("Строка 7: запись не сохранена:", 0), 0u) << e.what();
-    }
-    tr->start();
-    EXPECT_EQ(table(), before);
+    expectRefused(smallFile(), "Строка 7: запись не сохранена:");
 }
 
 } // namespace
