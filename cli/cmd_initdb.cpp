@@ -1,6 +1,6 @@
-// lanerix-cli [--home DIR] initdb [--version 10|11]
+// lanerix-cli [--home DIR] initdb [--version N]
 // Creates the databases missing from the program folder ("DataBase\BDLPU.FDB"
-// at the given version, default 11, and "DataBase\QVADDRESS\ADDRESS.FDB");
+// at the given version, from 10 to the program's own, which is the default, and "DataBase\QVADDRESS\ADDRESS.FDB");
 // existing files are kept as they are. One line per file: created or kept.
 #include "app/session.h"
 #include "cli/cli_common.h"
@@ -13,13 +13,18 @@
 
 int lxcli_initdb(const std::vector<std::string> &args)
 {
-    int version = 11;
+    const int current = lx::dbadmin::currentDatabaseVersion();
+    const std::string usage = "usage: lanerix-cli [--home DIR] initdb [--version 10.." +
+                              std::to_string(current) + "]";
+    int version = current;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--version" && i + 1 < args.size() &&
-            (args[i + 1] == "10" || args[i + 1] == "11")) {
+        const std::string next = i + 1 < args.size() ? args[i + 1] : "";
+        if (args[i] == "--version" && next.size() == 2 &&
+            next.find_first_not_of("0123456789") == std::string::npos &&
+            std::stoi(next) >= 10 && std::stoi(next) <= current) {
             version = std::stoi(args[++i]);
         } else {
-            return lx::cli::fail("usage: lanerix-cli [--home DIR] initdb [--version 10|11]");
+            return lx::cli::fail(usage);
         }
     }
     try {

@@ -101,15 +101,22 @@ ProgramFolderFile ensureDatabase(const fs::path &folder, const std::string &file
 
 } // namespace
 
+int currentDatabaseVersion() { return LX_DB_VERSION; }
+
+std::vector<std::string_view> certificateScripts(int version)
+{
+    // A new database runs the same steps an old one is updated through.
+    static constexpr std::string_view steps[] = {"certdb/v10.sql", "certdb/v10_to_v11.sql",
+                                                 "certdb/v11_to_v12.sql"};
+    constexpr int first = 10;
+    if (version < first || version > currentDatabaseVersion())
+        throw lx::Error("Неизвестная версия базы данных: " + std::to_string(version));
+    return {std::begin(steps), std::begin(steps) + (version - first + 1)};
+}
+
 void createCertificateDatabase(const fb::ConnectParams &params, int version)
 {
-    std::vector<std::string_view> names;
-    if (version == 10)
-        names = {"certdb/v10.sql"};
-    else if (version == 11)
-        names = {"certdb/v10.sql", "certdb/v10_to_v11.sql"};
-    else
-        throw lx::Error("Неизвестная версия базы данных: " + std::to_string(version));
+    const std::vector<std::string_view> names = certificateScripts(version);
     fb::ConnectParams p = params;
     p.dialect = 3;
     createWithScripts(p, names);
@@ -125,8 +132,7 @@ void createAddressDatabase(const fb::ConnectParams &params)
 std::vector<ProgramFolderFile> initProgramFolder(const fs::path &programFolder, int version,
                                                  std::string adminPassword)
 {
-    if (version != 10 && version != 11)
-        throw lx::Error("Неизвестная версия базы данных: " + std::to_string(version));
+    certificateScripts(version); // refuses an unknown version before anything is made
 
     std::vector<ProgramFolderFile> result;
     const fs::path dbFolder = existingOrNew(programFolder, "DataBase");

@@ -14,11 +14,19 @@
 namespace lx::dbadmin {
 
 // A script built into the program, by its path below sql/ ("certdb/v10.sql",
-// "certdb/v10_to_v11.sql", "address/address.sql"); empty when unknown.
+// "certdb/v10_to_v11.sql", "certdb/v11_to_v12.sql", "address/address.sql");
+// empty when unknown.
 std::string_view embeddedSqlScript(std::string_view name);
 
+// The certificate database version this program works with.
+int currentDatabaseVersion();
+
+// The scripts that make a certificate database of the given version, in
+// order; lx::Error for a version the program cannot make.
+std::vector<std::string_view> certificateScripts(int version);
+
 // Creates the certificate database params.database (which must not exist yet)
-// at version 10 or 11, SQL dialect 3. On failure the new file is dropped and
+// at a version from 10 to the current one, SQL dialect 3. On failure the new file is dropped and
 // lx::Error tells what failed.
 void createCertificateDatabase(const fb::ConnectParams &params, int version);
 

@@ -1,12 +1,17 @@
 # Writes a C++ source holding the SQL scripts as byte arrays, so the program
 # carries its scripts whatever folder it runs from.
-#   -DSQL_DIR=<folder of the scripts> -DSCRIPTS=<a|b|c, relative to SQL_DIR> -DOUTPUT=<file>
+#   -DSQL_DIR=<folder of the scripts> -DGEN_DIR=<folder of the scripts made at configure time>
+#   -DSCRIPTS=<a|b|c, relative to either folder> -DOUTPUT=<file>
 string(REPLACE "|" ";" _scripts "${SCRIPTS}")
 set(_arrays "")
 set(_lookups "")
 set(_n 0)
 foreach(_name ${_scripts})
-    file(READ "${SQL_DIR}/${_name}" _hex HEX)
+    if(EXISTS "${GEN_DIR}/${_name}")
+        file(READ "${GEN_DIR}/${_name}" _hex HEX)
+    else()
+        file(READ "${SQL_DIR}/${_name}" _hex HEX)
+    endif()
     string(LENGTH "${_hex}" _len)
     math(EXPR _bytes "${_len} / 2")
     string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," _hex "${_hex}")

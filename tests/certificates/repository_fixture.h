@@ -18,28 +18,30 @@
 
 namespace lxtest {
 
-// A certificate database of version 11 made by the current scripts. The file
+// A certificate database of the program's version made by the current scripts. The file
 // is named after the scripts and after this build of the test (the script
 // runner is linked into it), so a changed runner makes a new one.
 inline std::filesystem::path templateDatabase()
 {
     namespace fs = std::filesystem;
-    std::string key = std::string(lx::dbadmin::embeddedSqlScript("certdb/v10.sql"))
-                      + std::string(lx::dbadmin::embeddedSqlScript("certdb/v10_to_v11.sql"));
+    std::string key;
+    for (std::string_view script :
+         lx::dbadmin::certificateScripts(lx::dbadmin::currentDatabaseVersion()))
+        key += lx::dbadmin::embeddedSqlScript(script);
     std::error_code ec;
     const fs::path self = fs::read_symlink("/proc/self/exe", ec);
     key += self.string() + ":" + std::to_string(fs::file_size(self, ec)) + ":"
            + std::to_string(fs::last_write_time(self, ec).time_since_epoch().count());
-    const std::string name = "certdb-v11-" + std::to_string(std::hash<std::string>{}(key)) + ".fdb";
+    const std::string name = "certdb-current-" + std::to_string(std::hash<std::string>{}(key)) + ".fdb";
     const fs::path file = fs::path(LX_TEST_CACHE_DIR) / name;
     if (!fs::exists(file)) {
         // Templates of earlier builds are of no more use.
         for (const auto &e : fs::directory_iterator(LX_TEST_CACHE_DIR, ec))
-            if (e.path().filename().string().rfind("certdb-v11-", 0) == 0
+            if (e.path().filename().string().rfind("certdb-current-", 0) == 0
                 && e.path().extension() == ".fdb" && e.path().filename() != name)
                 fs::remove(e.path(), ec);
         lx::test::TempDir work;
-        lx::test::makeCertificateDb(lx::test::DbTarget{}, work / "BDLPU.FDB", 11);
+        lx::test::makeCertificateDb(lx::test::DbTarget{}, work / "BDLPU.FDB");
         // Another test process may be doing the same; the rename keeps it whole.
         const fs::path part = file.string() + "." + work.path().filename().string();
         fs::copy_file(work / "BDLPU.FDB", part);

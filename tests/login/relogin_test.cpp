@@ -147,7 +147,7 @@ TEST_F(ReLogin, DatabaseButtonSwitchesToTheChosenDatabase)
 {
     TempDir other;
     const std::string path = MakeOtherDatabase(
-        other, 11, "Сетевая база",
+        other, lx::dbadmin::currentDatabaseVersion(), "Сетевая база",
         {{"nurse", lx::HashPassword("pw"), 2, 0, std::nullopt, "555"}});
     int dialogs = 0;
     dmm->ConnectionDialog = [&](QWidget *) { ++dialogs; };

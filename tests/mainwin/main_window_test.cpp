@@ -45,7 +45,8 @@ TEST_F(MainWindow, TitleAndStatusBarFollowTheSession)
 
     const QString dbText = QStringLiteral("База данных: ")
                            + QString::fromStdString(dm->BASE().params().database)
-                           + QStringLiteral("   версия базы 11");
+                           + QStringLiteral("   версия базы ")
+                           + QString::number(lx::dbadmin::currentDatabaseVersion());
     EXPECT_EQ(window->DatabasePanel->text(), dbText);
     EXPECT_EQ(window->DatabasePanel->width(), 6 * dbText.size());
     EXPECT_EQ(window->UserPanel->text(), QStringLiteral("Пользователь: Однопользовательский режим"));

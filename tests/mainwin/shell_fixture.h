@@ -45,7 +45,7 @@ class ShellFixture : public ::testing::Test
 {
 protected:
     // Override to make a database of another version or to skip start-up.
-    virtual int DatabaseVersion() const { return 11; }
+    virtual int DatabaseVersion() const { return dbadmin::currentDatabaseVersion(); }
 
     void SetUp() override
     {

@@ -17,14 +17,15 @@ using namespace schematest;
 
 namespace {
 
-// A version-11 database, created once for the tests that only read or roll back.
+// A database of the program's version, created once for the tests that only read or roll back.
 class CertificateDb : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
     {
         s_dir = new TempFolder;
-        lx::dbadmin::createCertificateDatabase(localParams(*s_dir / "BDLPU.FDB"), 11);
+        lx::dbadmin::createCertificateDatabase(localParams(*s_dir / "BDLPU.FDB"),
+                                               lx::dbadmin::currentDatabaseVersion());
     }
     static void TearDownTestSuite()
     {
@@ -130,7 +131,7 @@ std::vector<std::string> metadataOf(fb::Transaction &tr)
 
 TEST(CertificateDbVersions, EachVersionAnswersItsNumber)
 {
-    for (int version : {10, 11}) {
+    for (int version = 10; version <= lx::dbadmin::currentDatabaseVersion(); ++version) {
         SCOPED_TRACE(version);
         TempFolder dir;
         lx::dbadmin::createCertificateDatabase(localParams(dir / "BDLPU.FDB"), version);
@@ -146,55 +147,63 @@ TEST(CertificateDbVersions, EachVersionAnswersItsNumber)
 
 TEST(CertificateDbVersions, UnknownVersionIsRefusedAndNothingIsCreated)
 {
-    TempFolder dir;
-    EXPECT_THROW(lx::dbadmin::createCertificateDatabase(localParams(dir / "BDLPU.FDB"), 12),
-                 lx::Error);
-    EXPECT_FALSE(std::filesystem::exists(dir / "BDLPU.FDB"));
+    for (int version : {9, lx::dbadmin::currentDatabaseVersion() + 1}) {
+        SCOPED_TRACE(version);
+        TempFolder dir;
+        EXPECT_THROW(lx::dbadmin::createCertificateDatabase(localParams(dir / "BDLPU.FDB"), version),
+                     lx::Error);
+        EXPECT_FALSE(std::filesystem::exists(dir / "BDLPU.FDB"));
+    }
 }
 
-TEST(CertificateDbVersions, UpgradeStepTurnsVersion10IntoVersion11AndKeepsTheData)
+// Every update step, run on its own as its package runs it, turns a database of
+// one version into exactly what a new database of the next version is, and
+// keeps the work done before it.
+TEST(CertificateDbVersions, EachUpgradeStepGivesTheNextVersionAndKeepsTheData)
 {
-    TempFolder dir;
-    lx::dbadmin::createCertificateDatabase(localParams(dir / "old.fdb"), 10);
-    lx::dbadmin::createCertificateDatabase(localParams(dir / "new.fdb"), 11);
+    for (int from = 10; from < lx::dbadmin::currentDatabaseVersion(); ++from) {
+        SCOPED_TRACE(from);
+        TempFolder dir;
+        lx::dbadmin::createCertificateDatabase(localParams(dir / "old.fdb"), from);
+        lx::dbadmin::createCertificateDatabase(localParams(dir / "new.fdb"), from + 1);
 
-    fb::Database oldDb;
-    oldDb.attach(localParams(dir / "old.fdb"));
-    {
-        // Work done on version 10 before the upgrade.
-        fb::Transaction tr(oldDb);
-        fb::executeImmediate(tr, "insert into BD_HL (LN_CODE, SURNAME, IS_CLOSED) "
-                                 "values ('123456789012', 'Петров', 1)");
-        fb::executeImmediate(tr, "insert into BD_EMPLOYEE (IDENT_NO, SURNAME, FIRSTNAME, "
-                                 "USER_LOGIN, USER_ROLE) values (7, 'Сидоров', 'Иван', 'sid', 1)");
-        fb::executeImmediate(tr, "insert into KL_LPU (LPU_NAME, LPU_OGRN) values ('ГБУЗ', '1027700000001')");
-        tr.commit();
-    }
-    {
-        // The step runs on its own, as the update package runs it.
-        fb::Transaction tr(oldDb);
-        const std::string_view step = lx::dbadmin::embeddedSqlScript("certdb/v10_to_v11.sql");
-        ASSERT_FALSE(step.empty());
-        fb::runScript(tr, fb::splitScript(step, {}, "v10_to_v11.sql"));
-        if (tr.isActive())
+        fb::Database oldDb;
+        oldDb.attach(localParams(dir / "old.fdb"));
+        {
+            fb::Transaction tr(oldDb);
+            fb::executeImmediate(tr, "insert into BD_HL (LN_CODE, SURNAME, IS_CLOSED) "
+                                     "values ('123456789012', 'Петров', 1)");
+            fb::executeImmediate(tr, "insert into BD_EMPLOYEE (IDENT_NO, SURNAME, FIRSTNAME, "
+                                     "USER_LOGIN, USER_ROLE) values (7, 'Сидоров', 'Иван', 'sid', 1)");
+            fb::executeImmediate(tr, "insert into KL_LPU (LPU_NAME, LPU_OGRN) values ('ГБУЗ', '1027700000001')");
             tr.commit();
+        }
+        {
+            fb::Transaction tr(oldDb);
+            const std::string_view stepName = lx::dbadmin::certificateScripts(from + 1).back();
+            const std::string_view step = lx::dbadmin::embeddedSqlScript(stepName);
+            ASSERT_FALSE(step.empty());
+            fb::runScript(tr, fb::splitScript(step, {}, std::string(stepName)));
+            if (tr.isActive())
+                tr.commit();
+        }
+
+        fb::Database newDb;
+        newDb.attach(localParams(dir / "new.fdb"));
+        fb::Transaction oldTr(oldDb), newTr(newDb);
+        EXPECT_EQ(scalar(oldTr, "select VER from LANERIX_GET_VER"), std::to_string(from + 1));
+        const std::vector<std::string> upgraded = metadataOf(oldTr);
+        const std::vector<std::string> fresh = metadataOf(newTr);
+        EXPECT_GT(fresh.size(), 200u);
+        EXPECT_EQ(upgraded, fresh);
+
+        EXPECT_EQ(column(oldTr, "select SURNAME || ' ' || IS_CLOSED from BD_HL"),
+                  std::vector<std::string>{"Петров 1"});
+        EXPECT_EQ(column(oldTr, "select USER_LOGIN || ' ' || PRNLEFT from BD_EMPLOYEE order by ID"),
+                  (std::vector<std::string>{"admin 1", "sid 0"}));
+        EXPECT_EQ(column(oldTr, "select LPU_NAME || ' ' || NOW_LPU from KL_LPU"),
+                  std::vector<std::string>{"ГБУЗ 1"});
     }
-
-    fb::Database newDb;
-    newDb.attach(localParams(dir / "new.fdb"));
-    fb::Transaction oldTr(oldDb), newTr(newDb);
-    EXPECT_EQ(scalar(oldTr, "select VER from LANERIX_GET_VER"), "11");
-    const std::vector<std::string> upgraded = metadataOf(oldTr);
-    const std::vector<std::string> fresh = metadataOf(newTr);
-    EXPECT_GT(fresh.size(), 200u);
-    EXPECT_EQ(upgraded, fresh);
-
-    EXPECT_EQ(column(oldTr, "select SURNAME || ' ' || IS_CLOSED from BD_HL"),
-              std::vector<std::string>{"Петров 1"});
-    EXPECT_EQ(column(oldTr, "select USER_LOGIN || ' ' || PRNLEFT from BD_EMPLOYEE order by ID"),
-              (std::vector<std::string>{"admin 1", "sid 0"}));
-    EXPECT_EQ(column(oldTr, "select LPU_NAME || ' ' || NOW_LPU from KL_LPU"),
-              std::vector<std::string>{"ГБУЗ 1"});
 }
 
 TEST_F(CertificateDb, CertificateTableHasEveryColumnWideEnoughForItsEntry)

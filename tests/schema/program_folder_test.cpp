@@ -56,7 +56,7 @@ std::vector<std::string> filesBelow(const fs::path &root)
 
 TEST(ProgramFolder, CreatesBothDatabasesInAnEmptyFolder)
 {
-    for (int version : {10, 11}) {
+    for (int version = 10; version <= lx::dbadmin::currentDatabaseVersion(); ++version) {
         SCOPED_TRACE(version);
         TempFolder home;
         const auto result = lx::dbadmin::initProgramFolder(home.path(), version, "pondrelix");
@@ -111,7 +111,8 @@ TEST(ProgramFolder, LeavesExistingFilesAloneWhateverTheirLetterCase)
         for (const auto &[rel, bytes] : c.existing)
             times[rel] = fs::last_write_time(home / rel);
 
-        const auto result = lx::dbadmin::initProgramFolder(home.path(), 11, "pondrelix");
+        const auto result = lx::dbadmin::initProgramFolder(
+            home.path(), lx::dbadmin::currentDatabaseVersion(), "pondrelix");
         ASSERT_EQ(result.size(), 2u);
         for (std::size_t i = 0; i < 2; ++i) {
             EXPECT_EQ(result[i].created, c.created[i]) << i;
@@ -129,7 +130,8 @@ TEST(ProgramFolder, LeavesExistingFilesAloneWhateverTheirLetterCase)
         for (const auto &f : filesBelow(home.path()))
             EXPECT_EQ(f.find(".creating"), std::string::npos) << f;
         if (c.created[0]) {
-            EXPECT_EQ(versionOf(result[0].file), "11");
+            EXPECT_EQ(versionOf(result[0].file),
+                      std::to_string(lx::dbadmin::currentDatabaseVersion()));
         }
         if (c.created[1]) {
             EXPECT_EQ(addressVersionOf(result[1].file), "2");
@@ -140,17 +142,20 @@ TEST(ProgramFolder, LeavesExistingFilesAloneWhateverTheirLetterCase)
 TEST(ProgramFolder, UnknownVersionCreatesNothing)
 {
     TempFolder home;
-    EXPECT_THROW(lx::dbadmin::initProgramFolder(home.path(), 9, "pondrelix"), lx::Error);
-    EXPECT_TRUE(filesBelow(home.path()).empty());
+    for (int version : {9, lx::dbadmin::currentDatabaseVersion() + 1}) {
+        EXPECT_THROW(lx::dbadmin::initProgramFolder(home.path(), version, "pondrelix"), lx::Error);
+        EXPECT_TRUE(filesBelow(home.path()).empty());
+    }
 }
 
 TEST(ProgramFolder, ScriptsAreBuiltIn)
 {
-    for (const char *name : {"certdb/v10.sql", "certdb/v10_to_v11.sql", "address/address.sql"}) {
+    for (const char *name : {"certdb/v10.sql", "certdb/v10_to_v11.sql", "certdb/v11_to_v12.sql",
+                             "address/address.sql"}) {
         SCOPED_TRACE(name);
         const std::string_view s = lx::dbadmin::embeddedSqlScript(name);
         EXPECT_NE(s.find("SET SQL DIALECT"), std::string_view::npos);
         EXPECT_EQ(s.find('\0'), std::string_view::npos);
     }
-    EXPECT_TRUE(lx::dbadmin::embeddedSqlScript("certdb/v12.sql").empty());
+    EXPECT_TRUE(lx::dbadmin::embeddedSqlScript("certdb/v12_to_v13.sql").empty());
 }

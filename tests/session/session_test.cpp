@@ -12,6 +12,9 @@ using lx::test::DbTarget;
 
 namespace {
 
+const int kCurrent = lx::dbadmin::currentDatabaseVersion();
+
+
 // A certificate database whose version procedure answers `version`.
 void setVersion(const fb::ConnectParams &p, int version)
 {
@@ -62,8 +65,8 @@ TEST_P(SessionOnDatabase, CurrentVersionOpens)
 {
     auto dm = connect(-2);
     EXPECT_TRUE(dm->CheckDatabaseVersion());
-    EXPECT_EQ(dm->DbVersion, 11);
-    EXPECT_EQ(dm->DbVersionText, " версия базы 11");
+    EXPECT_EQ(dm->DbVersion, kCurrent);
+    EXPECT_EQ(dm->DbVersionText, " версия базы " + std::to_string(kCurrent));
     EXPECT_TRUE(dm->Connected());
 }
 
@@ -75,7 +78,7 @@ struct NewerCase
 
 TEST_P(SessionOnDatabase, NewerVersionIsRefusedWithTheRolesText)
 {
-    setVersion(params, 12);
+    setVersion(params, kCurrent + 1);
     const NewerCase cases[] = {
         {-2, "Версия исполняемого файла не соответствует версии БД"},
         {0, "Версия исполняемого файла не соответствует версии БД"},
@@ -86,12 +89,12 @@ TEST_P(SessionOnDatabase, NewerVersionIsRefusedWithTheRolesText)
         auto dm = connect(c.role);
         try {
             dm->CheckDatabaseVersion();
-            ADD_FAILURE() << "role " << c.role << " opened version 12";
+            ADD_FAILURE() << "role " << c.role << " opened version " << kCurrent + 1;
         } catch (const lx::Error &e) {
             EXPECT_EQ(std::string(e.what()), c.text) << "role " << c.role;
         }
         EXPECT_FALSE(dm->Connected()) << "role " << c.role;
-        EXPECT_EQ(dm->DbVersion, 12);
+        EXPECT_EQ(dm->DbVersion, kCurrent + 1);
     }
 }
 
@@ -125,7 +128,9 @@ struct UpdateOutcome
 TEST_P(SessionOnDatabase, OlderVersionInSingleUserModeRunsTheUpdate)
 {
     const UpdateOutcome cases[] = {
-        {"updated", 1, 11, false, nullptr, true},
+        {"updated", 1, kCurrent, false, nullptr, true},
+        {"reports success one step short", 1, kCurrent - 1, false,
+         "Версия исполняемого файла не соответствует версии БД", false},
         {"refused", 2, 10, false, nullptr, false},
         {"reports success at 10", 1, 10, false,
          "Версия исполняемого файла не соответствует версии БД", false},
@@ -155,7 +160,8 @@ TEST_P(SessionOnDatabase, OlderVersionInSingleUserModeRunsTheUpdate)
         // The session stays connected only on a database it may open.
         EXPECT_EQ(dm->Connected(), c.opens || !c.error) << c.name;
         if (c.opens)
-            EXPECT_EQ(dm->DbVersionText, " !!! Произведено обновление базы до версии 11");
+            EXPECT_EQ(dm->DbVersionText,
+                      " !!! Произведено обновление базы до версии " + std::to_string(kCurrent));
         else
             EXPECT_EQ(dm->DbVersionText, " версия базы 10") << c.name;
     }
@@ -175,7 +181,7 @@ TEST_P(SessionOnDatabase, ReadQueryAndRetainingCommit)
     auto dm = connect(-2);
     {
         lx::TReadQuery q(*dm, "select VER from LANERIX_GET_VER");
-        EXPECT_EQ(std::get<std::int64_t>(q.Field("VER")), 11);
+        EXPECT_EQ(std::get<std::int64_t>(q.Field("VER")), kCurrent);
     }
     fb::executeImmediate(dm->Transact(),
                          "insert into BD_INSUREDS (NAME, OGRN, ID_TYPE_INSURED) values ('ООО Ромашка', '1027700132195', 0)");
@@ -286,7 +292,7 @@ TEST_F(SessionStartup, FreshProgramFolderOpensInSingleUserMode)
     EXPECT_EQ(dm.UserId, -2);
     EXPECT_EQ(dm.UserRole, -2);
     EXPECT_EQ(dm.UserName, "Однопользовательский режим");
-    EXPECT_EQ(dm.DbVersion, 11);
+    EXPECT_EQ(dm.DbVersion, kCurrent);
     EXPECT_TRUE(dm.Transact().isActive());
     EXPECT_EQ(dm.LpuName, "ГБУЗ Поликлиника №1");
     EXPECT_GT(dm.LpuId, 0);

@@ -46,14 +46,15 @@ fb::ConnectParams makeCertificateDb(const DbTarget &target, const fs::path &file
 {
     fb::ConnectParams p = dbParams(target, file);
     p.forcedWrites = false; // throw-away databases need no synchronous writes
-    dbadmin::createCertificateDatabase(p, version);
+    dbadmin::createCertificateDatabase(p, version ? version : dbadmin::currentDatabaseVersion());
     p.forcedWrites.reset();
     return p;
 }
 
 void makeProgramFolder(const fs::path &folder, int version)
 {
-    dbadmin::initProgramFolder(folder, version, "pondrelix");
+    dbadmin::initProgramFolder(folder, version ? version : dbadmin::currentDatabaseVersion(),
+                               "pondrelix");
 }
 
 } // namespace lx::test

@@ -2,6 +2,7 @@
 // Test helpers: a temporary folder removed afterwards, a private registry file,
 // fresh databases made by the program's own scripts, and the optional server.
 
+#include "dbadmin/database_create.h"
 #include "fbdb/fbdb.h"
 #include "tests/support/temp_dir.h"
 
@@ -38,10 +39,12 @@ fb::ConnectParams dbParams(const DbTarget &target, const std::filesystem::path &
                            int dialect = 3);
 
 // Creates a certificate database of the given version from the program's scripts.
+// Version 0 means the program's own version.
 fb::ConnectParams makeCertificateDb(const DbTarget &target, const std::filesystem::path &file,
-                                    int version = 11);
+                                    int version = 0);
 
-// A program folder with DataBase/BDLPU.FDB (version) and the address database.
-void makeProgramFolder(const std::filesystem::path &folder, int version = 11);
+// A program folder with DataBase/BDLPU.FDB (version; 0: the program's own)
+// and the address database.
+void makeProgramFolder(const std::filesystem::path &folder, int version = 0);
 
 } // namespace lx::test

@@ -94,14 +94,15 @@ protected:
 // The library asks once per database to create its system tables.
 const MsgResult kCreateSystemTables = MsgResult::Yes;
 
-TEST_F(BindingTest, SingleUserStartUpgradesVersion10To11)
+TEST_F(BindingTest, SingleUserStartUpgradesVersion10ToTheCurrentOne)
 {
     InstallLibrary(program);
     messages.answers = {kCreateSystemTables};
     auto dm = StartSession();
     ASSERT_TRUE(dm->Connected()) << testing::PrintToString(messages.texts());
-    EXPECT_EQ(dm->DbVersionText, " !!! Произведено обновление базы до версии 11");
-    EXPECT_EQ(Version(*dm), "11");
+    const std::string current = std::to_string(dbadmin::currentDatabaseVersion());
+    EXPECT_EQ(dm->DbVersionText, " !!! Произведено обновление базы до версии " + current);
+    EXPECT_EQ(Version(*dm), current);
     EXPECT_TRUE(dm->Transact().isActive());
 
     bool backup = false;
@@ -247,7 +248,9 @@ TEST_P(SecondAttachmentTest, AsksTwoQuestions)
                          "Есть активные соединения с БД. Обновление невозможно"),
               refused ? 1 : 0);
     EXPECT_TRUE(dm.Connected());
-    EXPECT_EQ(Version(dm), GetParam().result == 1 ? "11" : "10");
+    EXPECT_EQ(Version(dm), GetParam().result == 1
+                               ? std::to_string(dbadmin::currentDatabaseVersion())
+                               : "10");
     try {
         other->detach();
     } catch (const fb::Error &) {

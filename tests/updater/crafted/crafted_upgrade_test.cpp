@@ -4,6 +4,7 @@
 // readable Russian, the database either exactly as before or fully at version
 // 11, and no unpacked package folder left behind.
 
+#include "dbadmin/database_create.h"
 #include "encoding/encoding.h"
 #include "fbdb/fbdb.h"
 #include "registry/registry.h"
@@ -108,13 +109,17 @@ std::string Replace(std::string text, const std::string &what, const std::string
     return text;
 }
 
+// What the log says of a database brought to the program's version.
+const std::string kUpgradedText =
+    "Версия базы данных: " + std::to_string(lx::dbadmin::currentDatabaseVersion());
+
 struct CraftedCase
 {
     const char *name;
     // Fills the update folder.
     std::function<void(const fs::path &update)> craft;
-    bool upgrades;          // true: version 11 afterwards; false: exactly as before
-    const char *message;    // a text the run must show or log (UTF-8)
+    bool upgrades;          // true: the program's version afterwards; false: exactly as before
+    std::string message;    // a text the run must show or log (UTF-8)
 };
 
 void PrintTo(const CraftedCase &c, std::ostream *os)
@@ -140,15 +145,15 @@ const CraftedCase kCases[] = {
          s = Replace(s, "SET TERM ^ ;", "COMMIT /* done */;\nSET TERM ^ ;");
          ShippedWithScript(u, s);
      },
-     true, "Версия базы данных: 11"},
+     true, kUpgradedText},
     {"SetTermWithoutItsEnd",
      [](const fs::path &u) { ShippedWithScript(u, Replace(ShippedScript(), "SET TERM ; ^", "")); },
-     true, "Версия базы данных: 11"},
+     true, kUpgradedText},
     {"CommitRetainIsRefused",
      [](const fs::path &u) {
          ShippedWithScript(u, Replace(ShippedScript(), "SET TERM ^ ;", "COMMIT RETAIN;\nSET TERM ^ ;"));
      },
-     false, "База данных не обновлена до версии 11"},
+     false, "База данных не обновлена до версии"},
     {"InputFanOutIsCut",
      [](const fs::path &u) {
          // fanN.sql includes fan(N+1).sql ten times, down to fan12.sql.
@@ -171,12 +176,17 @@ const CraftedCase kCases[] = {
      false, "Ошибка распаковки zip-архива \"bomb.zip\": файл \"v10_to_v11.sql\" больше 16 МБ"},
     {"ZippedPackageUpgrades",
      [](const fs::path &u) {
-         lx::test::MakeZip(u / "pack.zip",
-                           {{"lanerix_10_11.upd", lx::enc::utf8ToCp1251(ShippedPackage())},
-                            {"v10_to_v11.sql", lx::enc::utf8ToCp1251(ShippedScript())}},
-                           "tremok");
+         // The archive carries the whole set: the loose steps beside it are
+         // not read when an archive is there.
+         lx::test::MakeZip(
+             u / "pack.zip",
+             {{"lanerix_10_11.upd", lx::enc::utf8ToCp1251(ShippedPackage())},
+              {"v10_to_v11.sql", lx::enc::utf8ToCp1251(ShippedScript())},
+              {"lanerix_11_12.upd", ReadFile(fs::path(UPDATE_PACKAGES_DIR) / "lanerix_11_12.upd")},
+              {"v11_to_v12.sql", ReadFile(fs::path(UPDATE_PACKAGES_DIR) / "v11_to_v12.sql")}},
+             "tremok");
      },
-     true, "Версия базы данных: 11"},
+     true, kUpgradedText},
     {"DamagedArchiveIsToldInRussian",
      [](const fs::path &u) { WriteCp1251(u / "pack.zip", "не архив"); },
      false, "Ошибка распаковки zip-архива \"pack.zip\": файл не является zip-архивом"},
@@ -189,7 +199,7 @@ const CraftedCase kCases[] = {
                      Replace(ShippedPackage(), "[EXECUTE", headers + "[EXECUTE"));
          WriteCp1251(u / "v10_to_v11.sql", ShippedScript());
      },
-     true, "Версия базы данных: 11"},
+     true, kUpgradedText},
     {"OversizedScriptIsRefused",
      [](const fs::path &u) {
          WriteCp1251(u / "lanerix_10_11.upd", ShippedPackage());
@@ -222,6 +232,13 @@ protected:
         lx::test::makeProgramFolder(program, 10);
         fs::create_symlink(QVUPDATE_LIBRARY_FILE, program / fs::path(QVUPDATE_LIBRARY_FILE).filename());
         fs::create_directories(program / "Update");
+        // The shipped steps after the crafted one, so that a run the crafted
+        // step lets through ends at the program's version.
+        for (const auto &e : fs::directory_iterator(UPDATE_PACKAGES_DIR)) {
+            const std::string name = e.path().filename().string();
+            if (name != "lanerix_10_11.upd" && name != "v10_to_v11.sql")
+                fs::copy_file(e.path(), program / "Update" / name);
+        }
     }
 
     lx::test::PrivateRegistry registry;
@@ -250,7 +267,8 @@ TEST_P(CraftedUpgrade, EndsCleanlyWithTheDatabaseWholeEitherWay)
 
     const std::string after = Fingerprint(database);
     if (c.upgrades)
-        EXPECT_THAT(after, HasSubstr("version 11\n"));
+        EXPECT_THAT(after, HasSubstr("version " +
+                                     std::to_string(lx::dbadmin::currentDatabaseVersion()) + "\n"));
     else
         EXPECT_EQ(after, before);
 
