@@ -105,14 +105,15 @@ TEST_F(ShippedData, NamesOfKnownRows)
             << c.where;
 }
 
-// The file run on a database that has the starter rows and a certificate on one of them.
+// The update from version 11, on a database that has the starter rows and a
+// certificate on one of them.
 class MergingShippedData : public Mkb10Db
 {
 protected:
-    std::filesystem::path source() const override { return lxtest::templateDatabase(); }
+    std::filesystem::path source() const override { return lxtest::version11Database(); }
 };
 
-TEST_F(MergingShippedData, ExistingRowsKeepTheirIdsAndTheFileCanRunAgain)
+TEST_F(MergingShippedData, ExistingRowsKeepTheirIdsAndTheClassifierFileCanRunAgain)
 {
     const std::vector<std::string> before =
         rows("select ID, coalesce(CODE, NO_BLOCK, cast(NO_CLASS as varchar(11))) from KL_MKB10 "
@@ -123,9 +124,11 @@ TEST_F(MergingShippedData, ExistingRowsKeepTheirIdsAndTheFileCanRunAgain)
     exec("update KL_MKB10 set NAME = 'Аппендицит (старое название)' where CODE = 'K36'");
     tr->commit();
 
-    lxtest::runClassifierScript(*tr);
+    fb::runScript(*tr, fb::splitScript(lx::dbadmin::embeddedSqlScript("certdb/v11_to_v12.sql"), {},
+                                       "v11_to_v12.sql"));
     if (!tr->isActive())
         tr->start();
+    EXPECT_EQ(scalar("select VER from LANERIX_GET_VER"), "12");
     const std::vector<std::string> once = table();
     // Every row there before is there under its ID with its code, block or class.
     for (const std::string &row : before) {

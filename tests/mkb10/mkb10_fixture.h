@@ -1,8 +1,8 @@
 #pragma once
-// Databases for the classifier tests: a version-11 certificate database made
-// by the program's scripts with the shipped classifier file run on it. Running
-// the scripts takes seconds, so the result is kept in the build folder (named
-// after the scripts) and every test works on a copy.
+// Databases for the classifier tests, made by the program's scripts: the
+// current version (which carries the shipped classifier) and version 11 (which
+// has the starter rows only). Running the scripts takes seconds, so each is
+// made once and every test works on a copy.
 
 #include "fbdb/sql_script.h"
 #include "repository_fixture.h"
@@ -29,33 +29,19 @@ inline void runClassifierScript(fb::Transaction &tr)
     fb::runScript(tr, fb::splitScript(shippedClassifierScript(), {}, "v12_mkb10.sql"));
 }
 
-// The template with the classifier loaded.
+// A database of the program's version: new databases carry the classifier.
 inline std::filesystem::path classifierDatabase()
 {
-    namespace fs = std::filesystem;
-    const fs::path base = templateDatabase();
-    const std::string key = base.filename().string() + shippedClassifierScript();
-    const std::string name = "mkb10-" + std::to_string(std::hash<std::string>{}(key)) + ".fdb";
-    const fs::path file = fs::path(LX_TEST_CACHE_DIR) / name;
-    std::error_code ec;
-    if (!fs::exists(file)) {
-        for (const auto &e : fs::directory_iterator(LX_TEST_CACHE_DIR, ec))
-            if (e.path().filename().string().rfind("mkb10-", 0) == 0 && e.path() != file)
-                fs::remove(e.path(), ec);
-        lx::test::TempDir work;
-        fs::copy_file(base, work / "BDLPU.FDB");
-        {
-            fb::Database db;
-            db.attach(lx::test::dbParams({}, work / "BDLPU.FDB"));
-            fb::Transaction tr(db);
-            runClassifierScript(tr);
-            if (tr.isActive())
-                tr.commit();
-        }
-        const fs::path part = file.string() + "." + work.path().filename().string();
-        fs::copy_file(work / "BDLPU.FDB", part);
-        fs::rename(part, file);
-    }
+    return templateDatabase();
+}
+
+// A version-11 database (the starter rows of the classifier only), made once per run.
+inline std::filesystem::path version11Database()
+{
+    static lx::test::TempDir dir;
+    const auto file = dir / "BDLPU.FDB";
+    if (!std::filesystem::exists(file))
+        lx::test::makeCertificateDb(lx::test::DbTarget{}, file, 11);
     return file;
 }
 

@@ -24,9 +24,7 @@ class Mkb10Window : public lx::test::ShellFixture
 protected:
     void SetUp() override
     {
-        ShellFixture::SetUp();
-        fb::Transaction tr(dm->BASE());
-        lxtest::runClassifierScript(tr);
+        ShellFixture::SetUp(); // a new program folder: its database has the classifier
         lx::ui::BindMkb10Window(*dmm);
     }
 
