@@ -25,6 +25,7 @@
 #include "references/ui/book_windows.h"
 #include "exchange/ui/register_commands.h"
 #include "gateway/ui/main_form.h"
+#include "references/mkb10/ui/mkb10_window.h"
 
 #include <QApplication>
 
@@ -83,6 +84,7 @@ int Run(QApplication &app, lx::ui::QtMessages &messages, lx::ui::TTerminationWat
         if (auto *gateway = lx::gateway::ui::CurrentGatewayWindow())
             gateway->TakeRegisterFile(file, automatic);
     });
+    lx::ui::BindMkb10Window(*dmm);
     QObject::connect(mainWindow.get(), &lx::ui::TfrmMainLPU::Closed, &app, &QApplication::quit,
                      Qt::QueuedConnection);
     mainWindow->show();
