@@ -16,6 +16,7 @@
 #include "app/ui/qt_messages.h"
 #include "app/ui/termination_watcher.h"
 #include "certificates/ui/certificate_window.h"
+#include "dbadmin/ui/dbadmin_commands.h"
 #include "dbadmin/update_binding.h"
 
 #include <QApplication>
@@ -65,6 +66,7 @@ int Run(QApplication &app, lx::ui::QtMessages &messages, lx::ui::TTerminationWat
 
     auto mainWindow = std::make_unique<lx::ui::TfrmMainLPU>(*dm, *dmm);
     lx::ui::BindCertificateEditor(*dmm);
+    lx::ui::BindDatabaseAdministration(*dmm);
     QObject::connect(mainWindow.get(), &lx::ui::TfrmMainLPU::Closed, &app, &QApplication::quit,
                      Qt::QueuedConnection);
     mainWindow->show();

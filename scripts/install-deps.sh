@@ -11,6 +11,7 @@ PACKAGES=(
   libcurl4-openssl-dev libxml2-dev libzip-dev libzint-dev libshp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   dmtx-utils
+  libavahi-client-dev
 )
 
 missing=()
