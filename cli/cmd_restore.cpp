@@ -5,7 +5,6 @@
 #include "dbadmin/backup_restore.h"
 #include "platform/platform.h"
 
-#include <cstdlib>
 #include <ctime>
 #include <iostream>
 #include <string>
@@ -74,12 +73,5 @@ int run(const std::vector<std::string> &args)
 
 int lxcli_restore(const std::vector<std::string> &args)
 {
-    const int rc = run(args);
-    // The embedded engine may still run a thread of the finished service;
-    // unloading the engine under it (at exit) ends the process with a signal
-    // after the work is done. The work is on disk: the process ends here,
-    // without unloading anything.
-    std::cout.flush();
-    std::cerr.flush();
-    std::_Exit(rc);
+    lx::dbadmin::ExitAfterServices(run(args));
 }

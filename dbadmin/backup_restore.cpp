@@ -5,6 +5,8 @@
 #include "platform/platform.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <iostream>
 
 namespace fs = std::filesystem;
 
@@ -130,6 +132,13 @@ void RestoreDatabase(const std::string &backupFile, const fs::path &target, bool
         fs::remove(tmp, ec);
         throw;
     }
+}
+
+void ExitAfterServices(int status)
+{
+    std::cout.flush();
+    std::cerr.flush();
+    std::_Exit(status);
 }
 
 } // namespace lx::dbadmin

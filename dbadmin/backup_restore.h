@@ -43,4 +43,11 @@ void RestoreDatabase(const std::string &backupFile, const std::filesystem::path 
                      bool overwrite, const std::string &password, const fb::VerboseLine &line,
                      const fb::ServiceIdle &idle = {});
 
+// Ends a process that ran a service with the given status. The embedded
+// engine may still run a thread of the finished service; unloading the engine
+// under it (at exit) ends the process with a signal after the work is done.
+// The work is on disk: standard output and error are flushed and the process
+// ends without unloading anything.
+[[noreturn]] void ExitAfterServices(int status);
+
 } // namespace lx::dbadmin

@@ -5,6 +5,7 @@
 #include "dbadmin/alias_list.h"
 #include "dbadmin/connection_string.h"
 #include "dbadmin/ui/db_path_dialog.h"
+#include "dbadmin/ui/ui_helpers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,20 +28,12 @@
 
 namespace lx::ui {
 
+using dbadmin_ui::q;
+using dbadmin_ui::WaitCursor;
+
 namespace {
 
 const char *const kCaption = "Внимание";
-
-struct WaitCursor
-{
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-QString q(const std::string &s)
-{
-    return QString::fromStdString(s);
-}
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "app/ini_values.h"
 #include "common/messages.h"
 #include "dbadmin/connection_string.h"
+#include "dbadmin/ui/ui_helpers.h"
 #include "platform/platform.h"
 
 #include <QApplication>
@@ -18,21 +19,12 @@
 
 namespace lx::ui {
 
+using dbadmin_ui::q;
+using dbadmin_ui::WaitCursor;
+
 namespace {
 
 const char *const kCaption = "Внимание";
-
-// The hourglass for the life of the object.
-struct WaitCursor
-{
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-QString q(const std::string &s)
-{
-    return QString::fromStdString(s);
-}
 
 } // namespace
 

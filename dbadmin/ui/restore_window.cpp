@@ -3,6 +3,7 @@
 #include "app/backup_file_name.h"
 #include "common/messages.h"
 #include "dbadmin/backup_restore.h"
+#include "dbadmin/ui/ui_helpers.h"
 #include "platform/platform.h"
 
 #include <QAction>
@@ -22,14 +23,12 @@
 
 namespace lx::ui {
 
+using dbadmin_ui::q;
+using dbadmin_ui::WaitCursor;
+
 namespace {
 
 const char *const kStars = "****************";
-
-QString q(const std::string &s)
-{
-    return QString::fromStdString(s);
-}
 
 QString folderOf(const std::filesystem::path &programFolder, const char *name)
 {
