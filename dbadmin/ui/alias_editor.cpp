@@ -28,14 +28,9 @@
 
 namespace lx::ui {
 
+using dbadmin_ui::kCaption;
 using dbadmin_ui::q;
 using dbadmin_ui::WaitCursor;
-
-namespace {
-
-const char *const kCaption = "Внимание";
-
-} // namespace
 
 TfrmDBAlias::TfrmDBAlias(IMessages &messages, TIniValues &settings, const std::string &rootCaption,
                          bool showAddressDb, const std::string &password,

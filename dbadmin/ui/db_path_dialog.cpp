@@ -19,14 +19,9 @@
 
 namespace lx::ui {
 
+using dbadmin_ui::kCaption;
 using dbadmin_ui::q;
 using dbadmin_ui::WaitCursor;
-
-namespace {
-
-const char *const kCaption = "Внимание";
-
-} // namespace
 
 TfrmDBPath::TfrmDBPath(IMessages &messages, TIniValues &settings, const std::string &connection,
                        fb::ConnectParams testParams, QWidget *parent)

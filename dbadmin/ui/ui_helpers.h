@@ -8,6 +8,9 @@
 
 namespace lx::ui::dbadmin_ui {
 
+// The caption of the windows' message boxes.
+inline constexpr const char *kCaption = "Внимание";
+
 // The hourglass for the life of the object.
 struct WaitCursor
 {
