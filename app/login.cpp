@@ -35,8 +35,7 @@ std::optional<int> optInt(const fb::Statement &st, const char *column)
 }
 
 // The first row of the account whose stored password matches.
-std::optional<AccountRow> findAccount(TDM &dm, const std::string &user,
-                                      const std::string &password)
+std::optional<AccountRow> findAccount(TDM &dm, const std::string &user, const std::string &password)
 {
     fb::Statement st(dm.Transact(), kLoginSql);
     st.setText("USER_LOGIN", user);
@@ -118,6 +117,13 @@ std::string AliasFieldText(TDM &dm)
 void ReconnectToChosenDatabase(TDM &dm)
 {
     const std::string path = dm.Settings().ReadString("BDPath", "");
+    if (path.empty()) {
+        // No alias has been made current: the database in use stays, rather
+        // than an attempt on an empty name that leaves every login failing.
+        if (dm.Connected() && !dm.Transact().isActive())
+            dm.Guard([&] { dm.Transact().start(); });
+        return;
+    }
     dm.Disconnect();
     dm.Guard([&] {
         dm.Connect(path);

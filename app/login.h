@@ -33,6 +33,7 @@ std::string AliasFieldText(TDM &dm);
 
 // The login window's "БД" steps after the connection dialog: reconnects the
 // session to BDPath, starts the transaction and reads the current institution.
+// An empty BDPath (no alias made current yet) keeps the database in use.
 // Errors propagate; the session may then stay disconnected.
 void ReconnectToChosenDatabase(TDM &dm);
 

@@ -21,6 +21,7 @@
 #include "app/ui/termination_watcher.h"
 #include "certificates/ui/certificate_window.h"
 #include "common/qt_translations.h"
+#include "dbadmin/ui/dbadmin_commands.h"
 #include "dbadmin/update_binding.h"
 #include "references/ui/book_windows.h"
 #include "exchange/ui/register_commands.h"
@@ -85,6 +86,7 @@ int Run(QApplication &app, lx::ui::QtMessages &messages, lx::ui::TTerminationWat
             gateway->TakeRegisterFile(file, automatic);
     });
     lx::ui::BindMkb10Window(*dmm);
+    lx::ui::BindDatabaseAdministration(*dmm);
     QObject::connect(mainWindow.get(), &lx::ui::TfrmMainLPU::Closed, &app, &QApplication::quit,
                      Qt::QueuedConnection);
     mainWindow->show();

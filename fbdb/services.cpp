@@ -13,8 +13,7 @@ namespace {
 class Spb
 {
 public:
-    Spb(detail::Status &st, unsigned kind)
-        : b(detail::util()->getXpbBuilder(&st, kind, nullptr, 0))
+    Spb(detail::Status &st, unsigned kind) : b(detail::util()->getXpbBuilder(&st, kind, nullptr, 0))
     {}
     ~Spb() { b->dispose(); }
     Firebird::IXpbBuilder *operator->() const { return b; }
@@ -28,7 +27,11 @@ bool validUtf8(std::string_view s)
     size_t i = 0;
     while (i < s.size()) {
         const auto c = static_cast<unsigned char>(s[i]);
-        const size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        const size_t n = c < 0x80         ? 1
+                         : (c >> 5) == 6  ? 2
+                         : (c >> 4) == 14 ? 3
+                         : (c >> 3) == 30 ? 4
+                                          : 0;
         if (n == 0 || i + n > s.size())
             return false;
         for (size_t k = 1; k < n; ++k)
@@ -70,25 +73,37 @@ public:
         svc->start(&st, spb->getBufferLength(&st), spb->getBuffer(&st));
     }
 
-    // Reads the service's output line by line until it ends. A failure of the
-    // service comes back as the status of a query.
+    // Reads the service's output until it ends and hands it on line by line.
+    // The output is read as it comes and split at its line breaks here: a
+    // line asked for on its own may come back in pieces when the service has
+    // not written all of it yet, and a piece is no line (a piece without
+    // "gbak:" would pass for an error). A failure of the service comes back
+    // as the status of a query.
     void drain(const VerboseLine &verboseLine, const ServiceIdle &idle)
     {
-        // Wait at most one second for a line: tag, 2-byte length, 4-byte seconds.
+        // Wait at most one second for output: tag, 2-byte length, 4-byte seconds.
         const unsigned char sendBuf[] = {isc_info_svc_timeout, 4, 0, 1, 0, 0, 0};
         const unsigned sendLen = sizeof sendBuf;
-        const unsigned char receive[] = {isc_info_svc_line};
+        const unsigned char receive[] = {isc_info_svc_to_eof};
         unsigned char result[16384];
+        std::string pending;
+        const auto emit = [&](std::string_view raw) {
+            if (!raw.empty() && raw.back() == '\r')
+                raw.remove_suffix(1);
+            if (raw.empty() || !verboseLine)
+                return;
+            verboseLine(validUtf8(raw) ? std::string(raw) : lx::enc::cp1251ToUtf8(raw));
+        };
 
         for (;;) {
             std::memset(result, isc_info_end, sizeof result);
             svc->query(&st, sendLen, sendBuf, sizeof receive, receive, sizeof result, result);
-            bool gotLine = false, waiting = false;
+            bool gotData = false, waiting = false;
             const unsigned char *p = result;
             const unsigned char *const end = result + sizeof result;
             while (p < end && *p != isc_info_end) {
                 const unsigned char item = *p++;
-                if (item == isc_info_svc_line) {
+                if (item == isc_info_svc_to_eof) {
                     if (end - p < 2)
                         break;
                     const unsigned len = static_cast<unsigned>(
@@ -96,29 +111,29 @@ public:
                     p += 2;
                     if (len > static_cast<unsigned>(end - p))
                         break;
-                    if (len > 0) {
-                        gotLine = true;
-                        std::string_view raw(reinterpret_cast<const char *>(p), len);
-                        if (verboseLine)
-                            verboseLine(validUtf8(raw) ? std::string(raw)
-                                                       : lx::enc::cp1251ToUtf8(raw));
-                    }
+                    pending.append(reinterpret_cast<const char *>(p), len);
+                    gotData = gotData || len > 0;
                     p += len;
                 } else if (item == isc_info_svc_timeout || item == isc_info_data_not_ready) {
                     waiting = true;
                 } else if (item == isc_info_truncated) {
-                    gotLine = true; // the rest follows in the next answer
+                    gotData = true; // the rest follows in the next answer
                 } else {
                     break;
                 }
             }
-            if (gotLine)
+            for (size_t nl; (nl = pending.find('\n')) != std::string::npos;) {
+                emit(std::string_view(pending).substr(0, nl));
+                pending.erase(0, nl + 1);
+            }
+            if (gotData)
                 continue;
             if (!waiting)
-                return; // an empty line without a timeout: the service has finished
+                break; // nothing and no time-out: the service has finished
             if (idle)
                 idle();
         }
+        emit(pending);
     }
 
     detail::Status st{detail::Charset::Passthrough};

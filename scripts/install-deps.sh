@@ -13,6 +13,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   dmtx-utils
   qtkeychain-qt6-dev
+  libavahi-client-dev
 )
 
 missing=()
