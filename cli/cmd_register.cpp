@@ -1,21 +1,19 @@
 // lanerix-cli register export (--ids ID,ID,... | --closed [--from yyyy-mm-dd --to yyyy-mm-dd])
+//                             [--send [--test]]
 // lanerix-cli register import FILE [--ignore-unknown]
 // The register file build and load of the certificate window, without windows,
-// on the program folder's database. export: the file path on standard output,
-// certificates left out and why on standard error; the question about
-// certificates that are not closed is answered "continue". --closed takes the
-// closed certificates by ID, within the days they were closed when --from or
-// --to is given. import: an element without a column stops the load unless
-// --ignore-unknown. Exit status 0 on success, 1 on failure (nothing written or
-// loaded), 2 for a wrong command line.
+// on the program folder's database; --send then does what the window's
+// automatic mode does: the gateway signs, encrypts, uploads and archives it.
 #include "app/session.h"
 #include "certificates/certificate_record.h"
 #include "certificates/certificate_repository.h"
 #include "cli/cli_common.h"
+#include "cli/crypto_console.h"
 #include "common/messages.h"
 #include "exchange/register_db.h"
 #include "exchange/register_export.h"
 #include "exchange/register_import.h"
+#include "gateway/gateway_send.h"
 #include "platform/platform.h"
 
 #include <charconv>
@@ -26,12 +24,26 @@
 
 namespace {
 
-int usage()
+// On --help the text goes to standard output with status 0; after a wrong
+// command line to standard error with status 2.
+int usage(bool asked = false)
 {
-    std::cerr << "usage: lanerix-cli [--home DIR] register export (--ids ID,ID,... | --closed "
-                 "[--from yyyy-mm-dd] [--to yyyy-mm-dd])\n"
-                 "       lanerix-cli [--home DIR] register import FILE [--ignore-unknown]\n";
-    return 2;
+    (asked ? std::cout : std::cerr)
+        << "usage: lanerix-cli [--home DIR] register export (--ids ID,ID,... | --closed "
+           "[--from yyyy-mm-dd] [--to yyyy-mm-dd]) [--send [--test]]\n"
+           "       lanerix-cli [--home DIR] register import FILE [--ignore-unknown]\n"
+           "export builds the register file of the given certificates (--closed: the closed\n"
+           "ones, within the days they were closed with --from or --to) in OUTPUT of the\n"
+           "program folder and prints its path; certificates left out and why go to standard\n"
+           "error, and those not closed are skipped. With --send the file is then signed,\n"
+           "encrypted and uploaded to the fund's working gateway (the test one with --test)\n"
+           "with the gateway's remembered settings and recorded in its archive; the\n"
+           "identifier is printed on the line after the path. import loads a register file;\n"
+           "an element without a column stops the load unless --ignore-unknown. Exit status\n"
+           "0 on success, 1 on failure (nothing written or loaded; with --send, also when the\n"
+           "sending failed: the file then stays written and its certificates stamped), 2 for\n"
+           "a wrong command line.\n";
+    return asked ? 0 : 2;
 }
 
 // Nobody to ask: messages go to standard error, every Yes/No question gets
@@ -80,9 +92,9 @@ struct ProgramDatabase
     void open()
     {
         fb::ConnectParams params;
-        params.database = lx::platform::findCaseInsensitive(lx::platform::programFolder(),
-                                                            "DataBase\\BDLPU.FDB")
-                              .string();
+        params.database =
+            lx::platform::findCaseInsensitive(lx::platform::programFolder(), "DataBase\\BDLPU.FDB")
+                .string();
         params.password = lx::AdminPassword();
         db.attach(params);
         tr.emplace(db);
@@ -94,14 +106,16 @@ int runExport(const std::vector<std::string> &args)
 {
     std::vector<std::int64_t> ids;
     bool closed = false, haveIds = false;
+    bool send = false, test = false;
     std::optional<fb::Date> from, to;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string &a = args[i];
         const bool hasValue = i + 1 < args.size();
-        if (a == "--send")
-            return lx::cli::fail("передача реестра на шлюз (--send) пока недоступна; "
-                                 "подпишите и отправьте файл из окна шлюза");
-        if (a == "--closed") {
+        if (a == "--send") {
+            send = true;
+        } else if (a == "--test") {
+            test = true;
+        } else if (a == "--closed") {
             closed = true;
         } else if (a == "--ids" && hasValue && !haveIds) {
             haveIds = true;
@@ -116,7 +130,7 @@ int runExport(const std::vector<std::string> &args)
             return usage();
         }
     }
-    if (closed == haveIds || (!closed && (from || to)))
+    if (closed == haveIds || (!closed && (from || to)) || (test && !send))
         return usage();
 
     ProgramDatabase base;
@@ -144,6 +158,25 @@ int runExport(const std::vector<std::string> &args)
     if (result.file.empty())
         return lx::cli::fail("ни один ЛН не включен в реестр; файл не сформирован");
     std::cout << result.file.string() << std::endl;
+    if (!send)
+        return 0;
+
+    // The file is complete and its certificates stamped whatever happens now;
+    // a failed sending is repeated from the gateway window or `gateway send`.
+    lx::cli::ConsoleMessages gatewayMessages;
+    lx::gateway::SendOutcome sent;
+    try {
+        sent = lx::gateway::SendFile(result.file.string(), test, gatewayMessages);
+    } catch (const std::exception &e) {
+        sent.ok = false;
+        sent.message = e.what();
+    }
+    if (!sent.ok)
+        return lx::cli::fail((sent.message.empty() ? "отчет не отправлен" : sent.message) +
+                             "\nРеестр сформирован и остается в " + result.file.string() +
+                             "; отправьте его из окна шлюза или командой gateway send.");
+    std::cerr << sent.message << '\n';
+    std::cout << sent.identifier << std::endl;
     return 0;
 }
 
@@ -187,9 +220,12 @@ int runImport(const std::vector<std::string> &args)
 
 int lxcli_register(const std::vector<std::string> &args)
 {
-    if (args.empty())
-        return usage();
+    if (args.empty() || args[0] == "--help" || args[0] == "-h")
+        return usage(!args.empty());
     const std::vector<std::string> rest(args.begin() + 1, args.end());
+    for (const auto &a : rest)
+        if (a == "--help")
+            return usage(true);
     if (args[0] == "export")
         return runExport(rest);
     if (args[0] == "import")

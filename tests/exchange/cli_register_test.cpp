@@ -1,14 +1,12 @@
 // lanerix-cli register: export and import on a program folder's database, as
 // automation runs them.
+#include "cli_program_folder.h"
 #include "exchange/register_import.h"
 #include "exchange/register_xml.h"
-#include "register_fixture.h"
-#include "tests/support/command.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
-
 
 namespace {
 
@@ -19,56 +17,16 @@ using CliResult = lx::test::CommandResult;
 class CliRegister : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        const auto file = lxtest::programFolderDatabase(home.path());
-        fb::Database db;
-        db.attach(lx::test::dbParams({}, file));
-        fb::Transaction tr(db);
-        tr.start();
-        fb::executeImmediate(tr, "insert into KL_LPU (NOW_LPU, LPU_NAME, LPU_OGRN, REGNUM) "
-                                 "values (1, 'LPU', '1027700132195', '1234567890')");
-        lx::CertificateRepository repo(tr);
-        lx::CertificateRecord sound = lxtest::SoundCertificate();
-        sound.setInt(Col::ID, 1);
-        repo.Insert(sound);
-        lx::CertificateRecord open = lxtest::SoundCertificate();
-        open.setInt(Col::ID, 2);
-        open.setText(Col::LN_CODE, lxtest::LnNumber(2));
-        open.setInt(Col::IS_CLOSED, 0);
-        repo.Insert(open);
-        // The rows above took their keys by hand; the generator goes past them.
-        fb::nextGeneratorValue(tr, "GEN_BD_HL_ID", 10);
-        tr.commit();
-    }
-
-    // The tool on the program folder, with "register" and args; addressSpace limits the
-    // child's memory (0: none).
     CliResult run(const std::vector<std::string> &args, unsigned long addressSpace = 0)
     {
-        std::vector<std::string> argv = {LX_CLI_PATH, "--home", home.path().string(), "register"};
-        argv.insert(argv.end(), args.begin(), args.end());
-        lx::test::CommandOptions options;
-        options.addressSpaceLimit = addressSpace;
-        return lx::test::runCommand(argv, options);
+        return folder.run(args, addressSpace);
     }
-
-    std::string query(const std::string &sql)
-    {
-        fb::Database db;
-        db.attach(lx::test::dbParams({}, home / "DataBase" / "BDLPU.FDB"));
-        fb::Transaction tr(db);
-        tr.start();
-        fb::Statement st(tr, sql);
-        st.execute();
-        std::string out;
-        while (st.fetch())
-            out += st.text(0) + ";";
-        return out;
-    }
+    std::string query(const std::string &sql) { return folder.query(sql); }
 
     lx::test::PrivateRegistry registry;
-    lx::test::TempDir home, scratch;
+    lxtest::CliProgramFolder folder;
+    const std::filesystem::path &home = folder.home.path();
+    lx::test::TempDir scratch;
 };
 
 TEST_F(CliRegister, ExportPrintsThePathAndReportsWhatWasLeftOut)
@@ -94,23 +52,25 @@ TEST_F(CliRegister, ExportPrintsThePathAndReportsWhatWasLeftOut)
     EXPECT_NE(closed.out, r.out) << "the next register of the day";
 }
 
-TEST_F(CliRegister, CommandLineMistakesAndSend)
+TEST_F(CliRegister, CommandLineMistakes)
 {
-    for (const char *args : {"", "export", "export --ids", "export --ids 1,x", "export --ids 1,",
-                             "export --closed --ids 1", "export --ids 1 --from 2014-01-01",
-                             "export --closed --from 01/02/2014", "import", "import a b"})
-    {
+    for (const char *args :
+         {"", "export", "export --ids", "export --ids 1,x", "export --ids 1,",
+          "export --closed --ids 1", "export --ids 1 --from 2014-01-01",
+          "export --closed --from 01/02/2014", "export --ids 1 --test", "import", "import a b"}) {
         std::vector<std::string> words;
         std::istringstream in(args);
         for (std::string w; in >> w;)
             words.push_back(w);
         EXPECT_EQ(run(words).status, 2) << args;
     }
-    const CliResult send = run({"export", "--ids", "1", "--send"});
-    EXPECT_EQ(send.status, 1);
-    EXPECT_NE(send.err.find("--send"), std::string::npos);
+    // Nothing was built by a refused command line.
     EXPECT_EQ(query("select coalesce(BATCHNO, '-') from BD_HL order by ID"), "-;-;");
     EXPECT_FALSE(std::filesystem::exists(home / "OUTPUT"));
+    const CliResult help = run({"export", "--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--send"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("Exit status"), std::string::npos) << help.out;
 }
 
 TEST_F(CliRegister, ImportStopsAtAnUnknownElementUnlessTold)
