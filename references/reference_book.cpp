@@ -479,6 +479,7 @@ bool TReferenceBook::Delete()
     if (m_observer)
         m_observer->CurrentChanged();
     Commit();
+    AfterDelete();
     return true;
 }
 

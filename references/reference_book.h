@@ -249,6 +249,8 @@ protected:
     virtual void BeforePost() {}
     // After the row is saved, read back and committed.
     virtual void AfterPost() {}
+    // After a row is deleted and committed.
+    virtual void AfterDelete() {}
     // The value bound for a column when the row is saved (a password's hash).
     virtual fb::Value StoredValue(const std::string & /*column*/, const fb::Value &value) const
     {
