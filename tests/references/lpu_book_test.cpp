@@ -323,6 +323,7 @@ protected:
     {
         if (window)
             window->CancelRecord();
+        window = nullptr;
         if (main)
             main->CloseAllChildren();
         flushDeletes();
@@ -377,11 +378,12 @@ TEST_F(LpuWindow, OnlyLowerCaseTestAsFirstParameterLetsABadOgrnThrough)
         Type("LPU_OGRN", QString::fromLatin1(kBadOgrn));
         EXPECT_EQ(window->PostRecord(), c.saved) << name;
         EXPECT_EQ(window->Book().Editing(), !c.saved) << name;
-        if (!c.saved)
+        if (!c.saved) {
+            ASSERT_FALSE(messages.shown.empty()) << name;
             EXPECT_EQ(messages.shown.back().text, CheckOgrn(kBadOgrn)) << name;
+        }
         TearDown();
         messages.shown.clear();
-        SetUp();
     }
 }
 
