@@ -74,19 +74,6 @@ ReferenceDecl LpuDecl()
     return d;
 }
 
-std::string Utf8Left(const std::string &s, std::size_t n)
-{
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
-            if (count == n)
-                return s.substr(0, i);
-            ++count;
-        }
-    }
-    return s;
-}
-
 std::string LpuAddressText(const LpuAddressParts &p)
 {
     std::string text = trimBlanks(p.region);

@@ -32,9 +32,6 @@ inline constexpr std::size_t kLpuKladrAddressLength = 200;
 // GOST R 34.11-94 hash, the digest type every listed provider gets.
 inline constexpr int kGostDigestType = 32798;
 
-// The first n characters (code points) of UTF-8 text.
-std::string Utf8Left(const std::string &text, std::size_t n);
-
 struct LpuAddressParts
 {
     std::string region, area, city, settlement, street, home, korp, build;

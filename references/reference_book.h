@@ -101,6 +101,10 @@ struct ReferenceField
     }
 };
 
+// The first n characters (code points) of UTF-8 text: the books cut names
+// and addresses by characters, never inside a letter.
+std::string Utf8Left(const std::string &text, std::size_t n);
+
 inline ReferenceField Field(std::string name, std::string caption, FieldKind kind = FieldKind::Text)
 {
     ReferenceField f;

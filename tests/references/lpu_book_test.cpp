@@ -282,12 +282,6 @@ TEST_F(LpuBookDb, MovingTheMarkLeavesOneCurrentRowAndTheSessionFollows)
 
 // ---------------------------------------------------------------- the window
 
-void flushDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
 class LpuWindow : public ::testing::Test
 {
 public:
@@ -326,11 +320,11 @@ protected:
         window = nullptr;
         if (main)
             main->CloseAllChildren();
-        flushDeletes();
+        FlushDeletes();
         main.reset();
         dmm.reset();
         dm.reset();
-        flushDeletes();
+        FlushDeletes();
         SetCommandLine({"lanerix"});
     }
     void Exec(const std::string &sql)
