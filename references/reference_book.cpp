@@ -28,6 +28,19 @@ bool isBlank(const std::string &s)
 
 } // namespace
 
+std::string Utf8Left(const std::string &s, std::size_t n)
+{
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+            if (count == n)
+                return s.substr(0, i);
+            ++count;
+        }
+    }
+    return s;
+}
+
 const ReferenceField *ReferenceDecl::Field(const std::string &name) const
 {
     const std::string key = upper(name);
@@ -479,6 +492,7 @@ bool TReferenceBook::Delete()
     if (m_observer)
         m_observer->CurrentChanged();
     Commit();
+    AfterDelete();
     return true;
 }
 

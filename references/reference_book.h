@@ -101,6 +101,10 @@ struct ReferenceField
     }
 };
 
+// The first n characters (code points) of UTF-8 text: the books cut names
+// and addresses by characters, never inside a letter.
+std::string Utf8Left(const std::string &text, std::size_t n);
+
 inline ReferenceField Field(std::string name, std::string caption, FieldKind kind = FieldKind::Text)
 {
     ReferenceField f;
@@ -249,6 +253,8 @@ protected:
     virtual void BeforePost() {}
     // After the row is saved, read back and committed.
     virtual void AfterPost() {}
+    // After a row is deleted and committed.
+    virtual void AfterDelete() {}
     // The value bound for a column when the row is saved (a password's hash).
     virtual fb::Value StoredValue(const std::string & /*column*/, const fb::Value &value) const
     {

@@ -10,23 +10,9 @@ namespace lx {
 
 namespace {
 
-// The first n characters (code points) of UTF-8 text.
-std::string utf8Prefix(const std::string &s, std::size_t n)
-{
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
-            if (count == n)
-                return s.substr(0, i);
-            ++count;
-        }
-    }
-    return s;
-}
-
 std::string firstLetter(const std::string &s)
 {
-    return utf8Prefix(s, 1);
+    return Utf8Left(s, 1);
 }
 
 } // namespace
@@ -83,7 +69,7 @@ std::string StaffShortName(const std::string &surname, const std::string &firstN
 
 std::string StaffPrintedName(const std::string &shortName)
 {
-    return enc::upperUtf8(utf8Prefix(shortName, 14));
+    return enc::upperUtf8(Utf8Left(shortName, 14));
 }
 
 TStaffBook::TStaffBook(fb::Transaction &tr, IMessages &messages, int userRole)

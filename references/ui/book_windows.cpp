@@ -4,6 +4,7 @@
 #include "app/ui/command_module.h"
 #include "references/simple_books.h"
 #include "references/staff_book.h"
+#include "references/ui/lpu_window.h"
 #include "references/ui/reference_editor_panel.h"
 
 #include <QAction>
@@ -145,6 +146,8 @@ void BindReferenceBooks(TDMm &dmm)
          [&dmm](TDM &dm) -> QWidget * { return new TfrmRefProffession(dm, dmm); });
     bind(dmm.actBdEmpl, QStringLiteral("TfrmReferenceEmplMed"),
          [&dmm](TDM &dm) -> QWidget * { return new TfrmReferenceEmplMed(dm, dmm); });
+    bind(dmm.actLPU, QStringLiteral("TfrmRefLPU"),
+         [&dmm](TDM &dm) -> QWidget * { return new TfrmRefLPU(dm, dmm); });
 }
 
 } // namespace lx::ui

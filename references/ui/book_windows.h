@@ -75,7 +75,8 @@ public:
     TfrmReferenceEmplMed(TDM &dm, TDMm &dmm, QWidget *parent = nullptr);
 };
 
-// Binds the commands of "Справочники" that open these windows.
+// Binds the commands of "Справочники" that open these windows, and "Данные
+// ЛПУ" of "Настройки" that opens the institution book.
 void BindReferenceBooks(TDMm &dmm);
 
 } // namespace lx::ui

@@ -32,12 +32,6 @@ namespace {
 
 using lx::ui::T_Reference;
 
-void flushDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
 class BookWindows : public ::testing::Test
 {
 public:
@@ -83,11 +77,11 @@ protected:
                 w->CancelRecord();
         if (main)
             main->CloseAllChildren();
-        flushDeletes();
+        FlushDeletes();
         main.reset();
         dmm.reset();
         dm.reset();
-        flushDeletes();
+        FlushDeletes();
     }
 
     void Exec(const std::string &sql)
@@ -310,7 +304,7 @@ TEST_F(BookWindows, ClosingWithAnUnsavedEditSavesIt)
     ASSERT_TRUE(w->EditorShown());
     Type(w, "NAME", QStringLiteral("продолжает болеть (уточнено)"));
     dmm->WindowClose1->trigger();
-    flushDeletes();
+    FlushDeletes();
     EXPECT_EQ(ui::TWindowRegistry::Instance().Find(QStringLiteral("TfrmRefStsDsblt")), nullptr);
     EXPECT_EQ(Scalar("select NAME from KL_STATUS_DISABILITY where CODE = '31'"),
               "продолжает болеть (уточнено)");
@@ -324,7 +318,7 @@ TEST_F(BookWindows, ClosingWithAnEditTheDatabaseRefusesKeepsTheWindow)
     Type(w, "CODE", QStringLiteral("31"));
     Type(w, "NAME", QStringLiteral("двойник"));
     dmm->WindowClose1->trigger();
-    flushDeletes();
+    FlushDeletes();
     EXPECT_EQ(ui::TWindowRegistry::Instance().Find(QStringLiteral("TfrmRefStsDsblt")), w);
     EXPECT_TRUE(w->EditorShown());
     EXPECT_EQ(messages.shown.size(), 1u);

@@ -2,6 +2,8 @@
 
 #include "fbdb/sql_script.h"
 
+#include <QCoreApplication>
+
 #include <fstream>
 #include <sstream>
 
@@ -58,6 +60,12 @@ std::string ScalarOn(fb::Database &db, const std::string &sql)
     st.close();
     tr.commit();
     return text;
+}
+
+void FlushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
 }
 
 void BookDb::SetUpTestSuite()

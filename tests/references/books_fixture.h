@@ -26,6 +26,9 @@ void ExecOn(fb::Database &db, const std::string &sql);
 // a transaction of its own (so it sees only what was committed).
 std::string ScalarOn(fb::Database &db, const std::string &sql);
 
+// Runs the deletions windows closed by a test left pending.
+void FlushDeletes();
+
 class BookDb : public ::testing::Test
 {
 public:
