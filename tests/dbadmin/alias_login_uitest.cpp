@@ -62,7 +62,7 @@ protected:
 TEST_F(AliasLogin, LoginAfterMakeCurrentIsOnTheChosenDatabase)
 {
     TempDir other;
-    lx::test::copyProgramFolder(other.path(), 11);
+    lx::test::copyProgramFolder(other.path(), lx::dbadmin::currentDatabaseVersion());
     const std::string path = (other.path() / "DataBase" / "BDLPU.FDB").string();
     {
         fb::Database db;

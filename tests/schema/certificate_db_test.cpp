@@ -267,12 +267,13 @@ TEST_F(CertificateDb, NumberColumnsAreIndexed)
 {
     for (const char *col : {"LN_CODE", "PREV_LN_CODE", "NEXT_LN_CODE"}) {
         SCOPED_TRACE(col);
-        EXPECT_EQ(scalar(*tr, std::string("select count(*) from rdb$indices i join rdb$index_segments s"
+        // A lookup by number needs an index that starts with the column.
+        EXPECT_NE(scalar(*tr, std::string("select count(*) from rdb$indices i join rdb$index_segments s"
                                           " on s.rdb$index_name = i.rdb$index_name"
                                           " where i.rdb$relation_name = 'BD_HL'"
                                           " and s.rdb$field_name = '") + col +
                                   "' and s.rdb$field_position = 0"),
-                  "1");
+                  "0");
     }
 }
 
