@@ -23,4 +23,19 @@ int fail(const std::string &text)
     return 1;
 }
 
+int runSubcommand(const std::vector<std::string> &args, const std::vector<Command> &subcommands,
+                  int (*usage)(bool asked))
+{
+    if (args.empty() || args[0] == "--help" || args[0] == "-h")
+        return usage(!args.empty());
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    for (const auto &a : rest)
+        if (a == "--help")
+            return usage(true);
+    for (const Command &c : subcommands)
+        if (args[0] == c.name)
+            return c.run(rest);
+    return usage(false);
+}
+
 } // namespace lx::cli

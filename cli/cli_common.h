@@ -22,4 +22,9 @@ std::vector<std::string> readStdinLines();
 // Prints "lanerix-cli: " + text to standard error and returns 1.
 int fail(const std::string &text);
 
+// Runs the subcommand args[0] with the arguments after it; "--help" anywhere,
+// no subcommand or an unknown one go to usage (with true when help was asked).
+int runSubcommand(const std::vector<std::string> &args, const std::vector<Command> &subcommands,
+                  int (*usage)(bool asked));
+
 } // namespace lx::cli

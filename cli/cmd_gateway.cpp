@@ -202,19 +202,7 @@ int installCerts(const std::vector<std::string> &args)
 
 int lxcli_gateway(const std::vector<std::string> &args)
 {
-    if (args.empty() || args[0] == "--help" || args[0] == "-h")
-        return usage(!args.empty());
-    const std::vector<std::string> rest(args.begin() + 1, args.end());
-    for (const auto &a : rest)
-        if (a == "--help")
-            return usage(true);
-    if (args[0] == "send")
-        return send(rest);
-    if (args[0] == "status")
-        return status(rest);
-    if (args[0] == "list")
-        return list(rest);
-    if (args[0] == "install-certs")
-        return installCerts(rest);
-    return usage();
+    return lx::cli::runSubcommand(
+        args, {{"send", send}, {"status", status}, {"list", list}, {"install-certs", installCerts}},
+        usage);
 }

@@ -220,15 +220,5 @@ int runImport(const std::vector<std::string> &args)
 
 int lxcli_register(const std::vector<std::string> &args)
 {
-    if (args.empty() || args[0] == "--help" || args[0] == "-h")
-        return usage(!args.empty());
-    const std::vector<std::string> rest(args.begin() + 1, args.end());
-    for (const auto &a : rest)
-        if (a == "--help")
-            return usage(true);
-    if (args[0] == "export")
-        return runExport(rest);
-    if (args[0] == "import")
-        return runImport(rest);
-    return usage();
+    return lx::cli::runSubcommand(args, {{"export", runExport}, {"import", runImport}}, usage);
 }
