@@ -52,7 +52,7 @@ TEST_P(LpuAddressTextTest, PartsJoinInOrderTrimmedAndEmptyOnesLeftOut)
 INSTANTIATE_TEST_SUITE_P(
     Parts, LpuAddressTextTest,
     ::testing::Values(AddressCase{"RegionStreetHouse",
-                                  {"Тверская обл", "", "", "", "Ленина ул", "5"},
+                                  {"Тверская обл", "", "", "", "Ленина ул", "5", "", ""},
                                   "Тверская обл, Ленина ул, дом 5"},
                       AddressCase{"Every",
                                   {" Регион ", "Район", "Город", "Пункт", "Улица", "5", "2", "1"},
@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AddressCase{"BlanksOnlyLeftOut",
                                   {"Регион", "  ", "", "", "", "", "", "3"},
                                   "Регион, стр. 3"},
-                      AddressCase{"NoRegion", {"", "", "Город", "", "", "7"}, ", Город, дом 7"},
+                      AddressCase{"NoRegion", {"", "", "Город", "", "", "7", "", ""}, ", Город, дом 7"},
                       AddressCase{"Nothing", {}, ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
