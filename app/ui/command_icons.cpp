@@ -16,7 +16,7 @@ namespace lx::ui {
 
 namespace {
 
-// Theme names of the freedesktop naming specification, by action.
+// Icon names of the desktop icon theme, by action.
 const QHash<QString, QString> &ThemeNames()
 {
     static const QHash<QString, QString> names{
