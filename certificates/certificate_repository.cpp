@@ -11,7 +11,8 @@ namespace {
 // places repeat the last ID, which changes nothing.
 constexpr std::size_t kIdChunk = 32;
 
-const char *const kSelect = "SELECT z.*, iif(z.pregn12w_flag is null, 0, 1) as ispregn FROM BD_HL z";
+const char *const kSelect =
+    "SELECT z.*, iif(z.pregn12w_flag is null, 0, 1) as ispregn FROM BD_HL z";
 
 std::string sqlColumnName(const ColumnInfo &c)
 {
@@ -119,14 +120,29 @@ struct CertificateRepository::Impl
                 r.set(static_cast<Col>(i), st.value(map.index[i]));
     }
 
-    static void bindColumns(fb::Statement &st, const CertificateRecord &r, bool withId)
+    // Parameter positions of the insert and the update, found once per
+    // statement: a row then sets its values without looking names up.
+    struct ParamMap
+    {
+        bool ready = false;
+        std::array<int, kCertificateColumnCount> index{};
+    };
+    ParamMap insertParams, updateParams;
+
+    static void bindColumns(fb::Statement &st, ParamMap &map, const CertificateRecord &r,
+                            bool withId)
     {
         const auto &cols = CertificateColumns();
+        if (!map.ready) {
+            for (std::size_t i = 0; i < cols.size(); ++i)
+                map.index[i] = st.paramIndex(cols[i].name);
+            map.ready = true;
+        }
         for (std::size_t i = 0; i < cols.size(); ++i) {
             const Col c = static_cast<Col>(i);
             if (c == Col::ID && !withId)
                 continue;
-            st.setValue(cols[i].name, r.value(c));
+            st.setValue(map.index[i], r.value(c));
         }
     }
 
@@ -198,8 +214,8 @@ CertificateCursor CertificateRepository::OpenList()
 }
 
 std::size_t CertificateRepository::fetchRows(std::uint64_t generation,
-                                             std::vector<CertificateRecord> &out,
-                                             std::size_t count, bool &atEnd)
+                                             std::vector<CertificateRecord> &out, std::size_t count,
+                                             bool &atEnd)
 {
     if (generation != d->listGeneration || !d->list)
         throw std::logic_error("certificate list cursor used after the list was reopened");
@@ -239,14 +255,14 @@ std::optional<CertificateRecord> CertificateRepository::Refresh(std::int64_t id)
 void CertificateRepository::Insert(const CertificateRecord &record)
 {
     fb::Statement &st = d->prepared(d->insert, InsertSql());
-    Impl::bindColumns(st, record, true);
+    Impl::bindColumns(st, d->insertParams, record, true);
     st.execute();
 }
 
 void CertificateRepository::Update(const CertificateRecord &record, std::int64_t oldId)
 {
     fb::Statement &st = d->prepared(d->update, UpdateSql());
-    Impl::bindColumns(st, record, false);
+    Impl::bindColumns(st, d->updateParams, record, false);
     st.setInt("OLD_ID", oldId);
     st.execute();
 }
@@ -292,8 +308,8 @@ bool CertificateRepository::NumberInUseElsewhere(NumberColumn column, std::int64
 {
     const std::string name = numberColumnName(column);
     fb::Statement &st = d->prepared(d->numberInUse[static_cast<std::size_t>(column)],
-                                    "select " + name + " from BD_HL  \nwhere " + name + " = :"
-                                        + name + "\nand ID <> :ID");
+                                    "select " + name + " from BD_HL  \nwhere " + name +
+                                        " = :" + name + "\nand ID <> :ID");
     st.setText(name, number);
     st.setInt("ID", id);
     st.execute();

@@ -182,6 +182,11 @@ bool Statement::hasParam(std::string_view name) const
     return d->paramIndex.find(name) >= 0;
 }
 
+int Statement::paramIndex(std::string_view name) const
+{
+    return d->paramIndex.find(name);
+}
+
 std::vector<std::string> Statement::paramNames() const
 {
     std::vector<std::string> names;

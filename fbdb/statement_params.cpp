@@ -19,18 +19,30 @@ using detail::Field;
 const char *typeName(const Field &f)
 {
     switch (f.type) {
-    case SQL_SHORT: return f.scale ? "NUMERIC(4)" : "SMALLINT";
-    case SQL_LONG: return f.scale ? "NUMERIC(9)" : "INTEGER";
-    case SQL_INT64: return f.scale ? "NUMERIC(18)" : "BIGINT";
-    case SQL_FLOAT: return "FLOAT";
-    case SQL_DOUBLE: return "DOUBLE PRECISION";
-    case SQL_TYPE_DATE: return "DATE";
-    case SQL_TYPE_TIME: return "TIME";
-    case SQL_TIMESTAMP: return "TIMESTAMP";
-    case SQL_BOOLEAN: return "BOOLEAN";
-    case SQL_BLOB: return "BLOB";
-    case SQL_VARYING: return "VARCHAR";
-    default: return "this type";
+    case SQL_SHORT:
+        return f.scale ? "NUMERIC(4)" : "SMALLINT";
+    case SQL_LONG:
+        return f.scale ? "NUMERIC(9)" : "INTEGER";
+    case SQL_INT64:
+        return f.scale ? "NUMERIC(18)" : "BIGINT";
+    case SQL_FLOAT:
+        return "FLOAT";
+    case SQL_DOUBLE:
+        return "DOUBLE PRECISION";
+    case SQL_TYPE_DATE:
+        return "DATE";
+    case SQL_TYPE_TIME:
+        return "TIME";
+    case SQL_TIMESTAMP:
+        return "TIMESTAMP";
+    case SQL_BOOLEAN:
+        return "BOOLEAN";
+    case SQL_BLOB:
+        return "BLOB";
+    case SQL_VARYING:
+        return "VARCHAR";
+    default:
+        return "this type";
     }
 }
 
@@ -50,19 +62,30 @@ public:
         case SQL_SHORT:
         case SQL_LONG:
         case SQL_INT64: {
+            // The value is formatted only for an error text: rows of many
+            // integer parameters should not pay for it.
             std::int64_t scaled;
-            if (!detail::scaleUp(v, f.scale, scaled))
+            if (!detail::scaleUp(v, f.scale, scaled) || !fitsInt(scaled))
                 overflow(std::to_string(v));
-            putInt(scaled, std::to_string(v));
+            putInt(scaled, {});
             break;
         }
         case SQL_FLOAT:
-        case SQL_DOUBLE: putFloating(static_cast<double>(v), std::to_string(v)); break;
-        case SQL_BOOLEAN: putBool(v != 0); break;
+        case SQL_DOUBLE:
+            putFloating(static_cast<double>(v), {});
+            break;
+        case SQL_BOOLEAN:
+            putBool(v != 0);
+            break;
         case SQL_VARYING:
-        case SQL_BLOB: textBytes(std::to_string(v)); break;
-        case SQL_NULL: setNull(false); break;
-        default: mismatch("an integer");
+        case SQL_BLOB:
+            textBytes(std::to_string(v));
+            break;
+        case SQL_NULL:
+            setNull(false);
+            break;
+        default:
+            mismatch("an integer");
         }
     }
 
@@ -79,12 +102,21 @@ public:
             break;
         }
         case SQL_FLOAT:
-        case SQL_DOUBLE: putFloating(v, detail::formatDouble(v)); break;
-        case SQL_BOOLEAN: putBool(v != 0); break;
+        case SQL_DOUBLE:
+            putFloating(v, detail::formatDouble(v));
+            break;
+        case SQL_BOOLEAN:
+            putBool(v != 0);
+            break;
         case SQL_VARYING:
-        case SQL_BLOB: textBytes(detail::formatDouble(v)); break;
-        case SQL_NULL: setNull(false); break;
-        default: mismatch("a number");
+        case SQL_BLOB:
+            textBytes(detail::formatDouble(v));
+            break;
+        case SQL_NULL:
+            setNull(false);
+            break;
+        default:
+            mismatch("a number");
         }
     }
 
@@ -105,9 +137,14 @@ public:
         case SQL_INT64: {
             std::int64_t v;
             switch (detail::parseScaled(utf8, f.scale, v)) {
-            case detail::NumParse::Ok: putInt(v, utf8); break;
-            case detail::NumParse::Overflow: overflow(utf8); break;
-            case detail::NumParse::Bad: detail::conversionError(utf8);
+            case detail::NumParse::Ok:
+                putInt(v, utf8);
+                break;
+            case detail::NumParse::Overflow:
+                overflow(utf8);
+                break;
+            case detail::NumParse::Bad:
+                detail::conversionError(utf8);
             }
             break;
         }
@@ -147,33 +184,56 @@ public:
             putBool(b);
             break;
         }
-        case SQL_NULL: setNull(false); break;
-        default: mismatch("a text");
+        case SQL_NULL:
+            setNull(false);
+            break;
+        default:
+            mismatch("a text");
         }
     }
 
     void date(const Date &v)
     {
         switch (f.type) {
-        case SQL_TYPE_DATE: putDate(v); break;
-        case SQL_TIMESTAMP: putTimestamp(Timestamp{v}); break;
+        case SQL_TYPE_DATE:
+            putDate(v);
+            break;
+        case SQL_TIMESTAMP:
+            putTimestamp(Timestamp{v});
+            break;
         case SQL_VARYING:
-        case SQL_BLOB: checkDate(v), textBytes(detail::formatDate(v)); break;
-        case SQL_NULL: setNull(false); break;
-        default: mismatch("a date");
+        case SQL_BLOB:
+            checkDate(v), textBytes(detail::formatDate(v));
+            break;
+        case SQL_NULL:
+            setNull(false);
+            break;
+        default:
+            mismatch("a date");
         }
     }
 
     void timestamp(const Timestamp &v)
     {
         switch (f.type) {
-        case SQL_TYPE_DATE: putDate(v.date); break;
-        case SQL_TIMESTAMP: putTimestamp(v); break;
-        case SQL_TYPE_TIME: putTime(v); break;
+        case SQL_TYPE_DATE:
+            putDate(v.date);
+            break;
+        case SQL_TIMESTAMP:
+            putTimestamp(v);
+            break;
+        case SQL_TYPE_TIME:
+            putTime(v);
+            break;
         case SQL_VARYING:
-        case SQL_BLOB: checkDate(v.date), textBytes(detail::formatTimestamp(v)); break;
-        case SQL_NULL: setNull(false); break;
-        default: mismatch("a timestamp");
+        case SQL_BLOB:
+            checkDate(v.date), textBytes(detail::formatTimestamp(v));
+            break;
+        case SQL_NULL:
+            setNull(false);
+            break;
+        default:
+            mismatch("a timestamp");
         }
     }
 
@@ -201,6 +261,20 @@ private:
                            typeName(f) + " cannot take " + what);
     }
 
+    bool fitsInt(std::int64_t v) const
+    {
+        switch (f.type) {
+        case SQL_SHORT:
+            return v >= std::numeric_limits<std::int16_t>::min() &&
+                   v <= std::numeric_limits<std::int16_t>::max();
+        case SQL_LONG:
+            return v >= std::numeric_limits<std::int32_t>::min() &&
+                   v <= std::numeric_limits<std::int32_t>::max();
+        default:
+            return true;
+        }
+    }
+
     void putInt(std::int64_t v, std::string_view shown)
     {
         switch (f.type) {
@@ -216,7 +290,9 @@ private:
                 overflow(shown);
             *reinterpret_cast<std::int32_t *>(data) = static_cast<std::int32_t>(v);
             break;
-        default: *reinterpret_cast<std::int64_t *>(data) = v; break;
+        default:
+            *reinterpret_cast<std::int64_t *>(data) = v;
+            break;
         }
         setNull(false);
     }
@@ -257,8 +333,8 @@ private:
 
     static bool validTime(const Timestamp &v)
     {
-        return v.hours >= 0 && v.hours < 24 && v.minutes >= 0 && v.minutes < 60 &&
-               v.seconds >= 0 && v.seconds < 60 && v.fractions >= 0 && v.fractions < 10000;
+        return v.hours >= 0 && v.hours < 24 && v.minutes >= 0 && v.minutes < 60 && v.seconds >= 0 &&
+               v.seconds < 60 && v.fractions >= 0 && v.fractions < 10000;
     }
 
     void putTime(const Timestamp &v)
@@ -304,7 +380,15 @@ private:
 };
 
 template <typename Fn>
-void forEachPosition(Statement::Impl &s, std::string_view name, Fn &&fn)
+void forEachPosition(Statement::Impl &s, const Statement::Impl::Param &p, Fn &&fn)
+{
+    for (unsigned pos : p.positions) {
+        Writer w(s, p.name, s.inFields[pos]);
+        fn(w);
+    }
+}
+
+template <typename Fn> void forEachPosition(Statement::Impl &s, std::string_view name, Fn &&fn)
 {
     const auto &p = s.param(name);
     for (unsigned pos : p.positions) {
@@ -343,6 +427,33 @@ void Statement::setDate(std::string_view name, const Date &v)
 void Statement::setTimestamp(std::string_view name, const Timestamp &v)
 {
     forEachPosition(*d, name, [&](Writer &w) { w.timestamp(v); });
+}
+
+void Statement::setValue(int param, const Value &v)
+{
+    if (param < 0 || static_cast<std::size_t>(param) >= d->params.size())
+        detail::usageError("parameter index " + std::to_string(param) +
+                           " out of range in: " + d->sqlText);
+    const auto &p = d->params[static_cast<std::size_t>(param)];
+    forEachPosition(*d, p, [&](Writer &w) {
+        std::visit(
+            [&](const auto &x) {
+                using T = std::decay_t<decltype(x)>;
+                if constexpr (std::is_same_v<T, std::monostate>)
+                    w.null();
+                else if constexpr (std::is_same_v<T, std::string>)
+                    w.text(x);
+                else if constexpr (std::is_same_v<T, std::int64_t>)
+                    w.integer(x);
+                else if constexpr (std::is_same_v<T, double>)
+                    w.floating(x);
+                else if constexpr (std::is_same_v<T, Date>)
+                    w.date(x);
+                else
+                    w.timestamp(x);
+            },
+            v);
+    });
 }
 
 void Statement::setValue(std::string_view name, const Value &v)

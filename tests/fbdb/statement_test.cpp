@@ -58,6 +58,16 @@ TEST_P(Statements, RepeatedParameterTakesOneValueWithoutRegardToCase)
     while (sel.fetch())
         ids.push_back(sel.int32(0));
     EXPECT_EQ(ids, (std::vector<int>{1, 4}));
+
+    // By position: the repeated name is one parameter there too.
+    EXPECT_EQ(sel.paramIndex("I"), -1);
+    sel.setValue(sel.paramIndex("Id"), fb::Value{std::int64_t{2}});
+    sel.setValue(sel.paramIndex("other"), fb::Value{std::string("3")});
+    sel.execute();
+    ids.clear();
+    while (sel.fetch())
+        ids.push_back(sel.int32(0));
+    EXPECT_EQ(ids, (std::vector<int>{2, 5}));
 }
 
 TEST_P(Statements, ColonInLiteralsAndCommentsIsNotAParameter)
@@ -210,6 +220,8 @@ TEST_P(Statements, WrongUseRaisesErrors)
     insertRows(1);
     fb::Statement sel(*tr, "SELECT ID FROM T WHERE ID = :ID");
     expectUsageError([&] { sel.setInt("NOPE", 1); }, "NOPE");
+    expectUsageError([&] { sel.setValue(1, fb::Value{std::int64_t{1}}); }, "out of range");
+    expectUsageError([&] { sel.setValue(-1, fb::Value{}); }, "out of range");
     expectUsageError([&] { sel.fetch(); }, "before execute");
     sel.setInt("ID", 1);
     sel.execute();
