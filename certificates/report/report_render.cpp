@@ -35,10 +35,13 @@ public:
 
     PreparedReport run()
     {
-        newPage();
+        // The report title stands above the first page's header.
+        newPage(false);
         for (const Band &b : m_tpl.bands)
             if (b.kind == BandKind::ReportTitle)
                 place(b);
+        if (m_pageHeader)
+            put(*m_pageHeader);
         const auto &bands = m_tpl.bands;
         for (std::size_t i = 0; i < bands.size();) {
             const BandKind k = bands[i].kind;
@@ -65,12 +68,12 @@ private:
                (m_pageFooter ? m_pageFooter->heightMm : 0);
     }
 
-    void newPage()
+    void newPage(bool withHeader = true)
     {
         m_out.pages.emplace_back();
         m_y = contentTop();
         m_dataOnPage = false;
-        if (m_pageHeader)
+        if (m_pageHeader && withHeader)
             put(*m_pageHeader);
     }
 
