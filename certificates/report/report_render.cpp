@@ -340,7 +340,9 @@ void paintObject(QPainter &painter, const ReportObject &o, const QString &text,
                     QRectF(r.left() + static_cast<double>(i) * cell, r.top(), cell, r.height()),
                     Qt::AlignCenter, text.mid(i, 1));
         } else {
-            painter.drawText(r, alignmentFlags(o), text);
+            // A little room between a frame and the text, as on a ruled form.
+            const double pad = std::min(0.7 * dpm, r.width() / 4);
+            painter.drawText(r.adjusted(pad, 0, -pad, 0), alignmentFlags(o), text);
         }
         if (o.frame.any()) {
             painter.setPen(pen);
