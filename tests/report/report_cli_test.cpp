@@ -214,7 +214,10 @@ TEST_F(ReportCli, ClosedCertificatesReportListsThePeriodWithTotals)
          "3", "Педиатр В.В."},
         {"", "Итого листков: 3", "", "", "", "", "29"},
     };
-    EXPECT_EQ(lx::test::readXlsxSheet(xlsx), expected);
+    std::vector<std::string> numbers;
+    EXPECT_EQ(lx::test::readXlsxSheet(xlsx, &numbers), expected);
+    // Counts and days are numbers the sheet can sum again; numbers and codes stay text.
+    EXPECT_EQ(numbers, (std::vector<std::string>{"3:0", "3:6", "4:0", "4:6", "5:0", "5:6", "6:6"}));
 
     const fs::path pdf = out / "closed.pdf";
     const auto p = cli(

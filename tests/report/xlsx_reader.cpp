@@ -41,7 +41,8 @@ int columnOf(const QString &ref)
 
 } // namespace
 
-std::vector<std::vector<std::string>> readXlsxSheet(const std::filesystem::path &file)
+std::vector<std::vector<std::string>> readXlsxSheet(const std::filesystem::path &file,
+                                                    std::vector<std::string> *numbers)
 {
     int err = 0;
     zip_t *z = zip_open(file.c_str(), ZIP_RDONLY, &err);
@@ -77,6 +78,8 @@ std::vector<std::vector<std::string>> readXlsxSheet(const std::filesystem::path 
             auto &row = rows.back();
             if (static_cast<int>(row.size()) <= column)
                 row.resize(static_cast<std::size_t>(column) + 1);
+            if (numbers && type.isEmpty())
+                numbers->push_back(std::to_string(rows.size() - 1) + ":" + std::to_string(column));
             row[static_cast<std::size_t>(column)] =
                 type == QLatin1String("s") ? shared.at(static_cast<std::size_t>(v.toInt()))
                                            : v.toStdString();

@@ -8,6 +8,8 @@
 
 namespace lx::test {
 
-std::vector<std::vector<std::string>> readXlsxSheet(const std::filesystem::path &file);
+// `numbers`, when given, receives the cells stored as numbers as "r:c" (0-based).
+std::vector<std::vector<std::string>> readXlsxSheet(const std::filesystem::path &file,
+                                                    std::vector<std::string> *numbers = nullptr);
 
 } // namespace lx::test
