@@ -8,6 +8,8 @@
 #include "common/errors.h"
 #include "tests/support/dates.h"
 
+#include <QBuffer>
+#include <QColor>
 #include <QImage>
 #include <QPainter>
 
@@ -342,7 +344,20 @@ TEST(Painting, PagesDrawTextFramesAndTheBarcodeWhereTheyArePlaced)
     code.kind = ObjectKind::Barcode;
     code.name = kBarcodeObjectName;
     code.rectMm = QRectF(20, 20, 15, 15);
-    t.bands.push_back(band(BandKind::ReportTitle, 40, {frame, code}));
+    ReportObject picture;
+    picture.kind = ObjectKind::Image;
+    picture.rectMm = QRectF(2, 25, 10, 10);
+    {
+        QImage red(4, 4, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QBuffer buffer(&picture.image);
+        buffer.open(QIODevice::WriteOnly);
+        red.save(&buffer, "PNG");
+    }
+    ReportObject broken = picture; // a picture that does not decode draws nothing
+    broken.image = QByteArray("not a picture");
+    broken.rectMm = QRectF(2, 14, 10, 10);
+    t.bands.push_back(band(BandKind::ReportTitle, 40, {frame, code, picture, broken}));
     RenderOptions options;
     options.objectTexts[kBarcodeObjectName] = QStringLiteral("!!8!!!05!текст!");
     const PreparedReport r = prepareReport(t, ReportData{}, options);
@@ -356,13 +371,15 @@ TEST(Painting, PagesDrawTextFramesAndTheBarcodeWhereTheyArePlaced)
     auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
     EXPECT_TRUE(dark(20, 70)) << "frame's left side";
     EXPECT_FALSE(dark(70, 70)) << "inside the frame";
+    EXPECT_EQ(image.pixel(70, 300), QColor(Qt::red).rgb()) << "the picture fills its place";
+    EXPECT_EQ(image.pixel(70, 190), QColor(Qt::white).rgb()) << "the broken picture";
     int darkInCode = 0, darkOutside = 0;
     for (int y = 0; y < 400; ++y)
         for (int x = 0; x < 400; ++x)
             if (dark(x, y)) {
                 if (x >= 200 && y >= 200 && x < 350 && y < 350)
                     ++darkInCode;
-                else if (x >= 130 || y >= 130)
+                else if (x >= 130) // right of the frame and the pictures
                     ++darkOutside;
             }
     EXPECT_GT(darkInCode, 2000);
