@@ -4,33 +4,22 @@
 #include "updater/ui/update_window.h"
 
 #include "common/messages.h"
+#include "offscreen_app.h"
 #include "tests/support/temp_dir.h"
 #include "updater/update_engine.h"
 
-#include <QApplication>
 #include <gtest/gtest.h>
 
 using namespace lx::upd;
 
 namespace {
 
-QApplication &App()
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "updater_tests";
-    static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
-
 class UpdateWindowTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        App();
+        lx::test::OffscreenApp();
         Flags() = {};
         Flags().HostMode = true;
     }
