@@ -46,14 +46,7 @@ TfrmConnectionProperty::TfrmConnectionProperty(QWidget *parent) : QDialog(parent
     pnlButtons = new TqvButtonPanel(this);
     pnlButtons->SetAlign(TAlign::alBottom);
     pnlButtons->setGeometry(0, px(250) - px(38), px(360), px(38));
-    TqvButtonItem *ok = pnlButtons->AddButton();
-    ok->SetAction(actOK);
-    ok->SetDefault(true);
-    ok->SetModalResult(mrOk);
-    TqvButtonItem *cancel = pnlButtons->AddButton();
-    cancel->SetAction(actCancel);
-    cancel->SetCancel(true);
-    cancel->SetModalResult(mrCancel);
+    pnlButtons->AddOkCancel(actOK, actCancel);
 
     connect(cbServer, &QComboBox::currentIndexChanged, this, [this] { ServerChanged(); });
     connect(edCaption, &QLineEdit::textChanged, this, [this] { UpdateOK(); });

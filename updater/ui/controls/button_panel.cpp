@@ -221,6 +221,18 @@ TqvButtonItem *TqvButtonPanel::AddButton(const QString &caption, TqvButtonAlignm
     return item;
 }
 
+void TqvButtonPanel::AddOkCancel(QAction *ok, QAction *cancel)
+{
+    TqvButtonItem *okItem = AddButton();
+    okItem->SetAction(ok);
+    okItem->SetDefault(true);
+    okItem->SetModalResult(mrOk);
+    TqvButtonItem *cancelItem = AddButton();
+    cancelItem->SetAction(cancel);
+    cancelItem->SetCancel(true);
+    cancelItem->SetModalResult(mrCancel);
+}
+
 void TqvButtonPanel::SetButtonHeight(int height)
 {
     m_buttonHeight = height;

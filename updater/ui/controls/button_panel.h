@@ -120,6 +120,8 @@ public:
     // The collection `Buttons`.
     TqvButtonItem *AddButton(const QString &caption = QString(),
                              TqvButtonAlignment alignment = TqvButtonAlignment::baEnd);
+    // The dialog pair: ok (default, accepts) and cancel (Esc, rejects).
+    void AddOkCancel(QAction *ok, QAction *cancel);
     int ButtonCount() const { return static_cast<int>(m_items.size()); }
     TqvButtonItem *Button(int index) const { return m_items.at(static_cast<size_t>(index)).get(); }
 

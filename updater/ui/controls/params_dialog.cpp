@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace lx::upd {
 
 bool TqvParameter::Blank() const
@@ -108,9 +110,12 @@ void TqvVerticalGrid::SetParams(const TqvParameters &params)
             labeled->EditLabel()->setText(p.Caption);
             labeled->SetLabelPosition(LabelPosition);
             labeled->SetLabelSpacing(LabelSpacing);
+            // LabelWidth is a least width: a longer caption in a larger font
+            // is not cut.
+            const QSize hint = labeled->EditLabel()->sizeHint();
             if (LabelWidth > 0)
-                labeled->EditLabel()->resize(ScaledPixels(this, LabelWidth),
-                                             labeled->EditLabel()->sizeHint().height());
+                labeled->EditLabel()->resize(std::max(ScaledPixels(this, LabelWidth), hint.width()),
+                                             hint.height());
         }
         field->setVisible(p.Visible);
         m_fields.push_back(field);
@@ -213,14 +218,7 @@ TfrmParamList::TfrmParamList(QWidget *parent) : QDialog(parent)
     actCancel = new QAction(QStringLiteral("О&тмена"), this);
     pnlButtons = new TqvButtonPanel(this);
     pnlButtons->SetAlign(TAlign::alBottom);
-    TqvButtonItem *ok = pnlButtons->AddButton();
-    ok->SetAction(actOK);
-    ok->SetDefault(true);
-    ok->SetModalResult(mrOk);
-    TqvButtonItem *cancel = pnlButtons->AddButton();
-    cancel->SetAction(actCancel);
-    cancel->SetCancel(true);
-    cancel->SetModalResult(mrCancel);
+    pnlButtons->AddOkCancel(actOK, actCancel);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

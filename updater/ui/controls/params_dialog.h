@@ -60,7 +60,7 @@ public:
     int BorderMargin = 4;
     TqvLabelPosition LabelPosition = TqvLabelPosition::llLeft;
     int LabelSpacing = 2;
-    int LabelWidth = 0; // 0: each label as wide as its text
+    int LabelWidth = 0; // least width of the labels; 0: as wide as their text
     int LeftMargin = 80;
     int RightMargin = 4;
 
@@ -118,7 +118,7 @@ public:
     QIcon HeaderImage;
     bool HeaderImageAppIcon = false;
     TqvLabelPosition LabelPosition = TqvLabelPosition::llLeft;
-    int LabelWidth = 0; // 0: each label as wide as its text
+    int LabelWidth = 0; // least width of the labels; 0: as wide as their text
     TqvParameters Params;
     TqvHeaderType ShowHeader = TqvHeaderType::htStandard;
     QString Title;
