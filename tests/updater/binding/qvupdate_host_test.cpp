@@ -10,6 +10,8 @@
 #include "updater/qvupdate_api.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <gmock/gmock.h>
@@ -281,6 +283,7 @@ TEST_F(HostTest, StandaloneWizardOpensModally)
 
     Library lib;
     QString title;
+    QStringList labels, buttons;
     int tries = 0;
     // Closes the wizard once it is up (the library's own modal loop runs this).
     QTimer closer;
@@ -288,6 +291,13 @@ TEST_F(HostTest, StandaloneWizardOpensModally)
         ++tries;
         if (QWidget *w = QApplication::activeModalWidget()) {
             title = w->windowTitle();
+            // The wizard's start page with its buttons.
+            for (QLabel *label : w->findChildren<QLabel *>())
+                if (label->isVisible())
+                    labels << label->text();
+            for (QPushButton *button : w->findChildren<QPushButton *>())
+                if (button->isVisible())
+                    buttons << button->text();
             w->close();
         } else if (tries > 200) {
             for (QWidget *top : QApplication::topLevelWidgets())
@@ -298,6 +308,10 @@ TEST_F(HostTest, StandaloneWizardOpensModally)
     lib.runStandalone();
     closer.stop();
     EXPECT_EQ(title, QStringLiteral("Quorvant - Обновление"));
+    EXPECT_TRUE(labels.contains(QStringLiteral("Добро пожаловать в программу обновления.")))
+        << labels.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(buttons, QStringList({QStringLiteral("< Назад"), QStringLiteral("Далее >"),
+                                    QStringLiteral("Закрыть")}));
 }
 
 } // namespace
