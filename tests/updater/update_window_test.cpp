@@ -8,6 +8,8 @@
 #include "tests/support/temp_dir.h"
 #include "updater/update_engine.h"
 
+#include <QAction>
+
 #include <gtest/gtest.h>
 
 using namespace lx::upd;
@@ -62,6 +64,27 @@ TEST_F(UpdateWindowTest, HostShowsTheLogPageOnlyWhenAsked)
 
     w.SetShowInHost(false);
     EXPECT_FALSE(w.isVisible());
+    engine.SetView(nullptr);
+}
+
+TEST_F(UpdateWindowTest, HostModeLeavesNoWizardButtonToPress)
+{
+    UpdateEngine engine(Options());
+    TfrmUpdate w(engine);
+    engine.SetView(&w);
+    WizardPage shown = WizardPage::Start;
+    for (WizardPage page : {WizardPage::SelectTask, WizardPage::Finish, WizardPage::Check}) {
+        w.ShowPage(page);
+        if (page == WizardPage::Finish)
+            shown = page;
+        w.SetBusy(false);
+        w.SetNextEnabled(true);
+        EXPECT_FALSE(w.aiBack->isEnabled());
+        EXPECT_FALSE(w.aiNext->isEnabled());
+        EXPECT_FALSE(w.aiClose->isEnabled());
+        // Only the log page is ever shown to a host.
+        EXPECT_EQ(w.CurrentPage(), shown);
+    }
     engine.SetView(nullptr);
 }
 

@@ -433,6 +433,9 @@ void TfrmUpdate::reject()
 void TfrmUpdate::UpdateButtons()
 {
     if (Flags().HostMode) {
+        // The host drives the engine; the window only shows the log.
+        aiBack->setEnabled(false);
+        aiNext->setEnabled(false);
         aiClose->setEnabled(false);
         return;
     }
