@@ -3,6 +3,7 @@
 
 #include "encoding/encoding.h"
 #include "fbdb/fbdb.h"
+#include "offscreen_app.h"
 #include "platform/platform.h"
 #include "registry/registry.h"
 #include "temp_folder.h"
@@ -274,12 +275,7 @@ TEST_F(HostTest, ReleasingWhileConnectedCallsNoHandler)
 
 TEST_F(HostTest, StandaloneWizardOpensModally)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "update_binding_tests";
-    static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    lx::test::OffscreenApp();
 
     Library lib;
     QString title;
