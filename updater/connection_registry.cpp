@@ -5,8 +5,6 @@
 
 #include "registry/registry.h"
 
-#include <optional>
-
 namespace lx::upd {
 
 static const std::string kSeparator = "\";\"";
@@ -39,12 +37,17 @@ std::string FormatRegistryEntry(const RegisteredDatabase &db)
     return "\"" + db.Caption + kSeparator + db.ServerName + kSeparator + db.Path + "\"";
 }
 
+static bool IsEntryName(const std::string &name)
+{
+    return StartsWith(Trim(name), "Database_");
+}
+
 ConnectionRegistry ConnectionRegistry::Load()
 {
     ConnectionRegistry r;
     auto key = reg::Key::open(kLibraryKey, true);
     for (const auto &name : key->valueNames()) {
-        if (!StartsWith(Trim(name), "Database_"))
+        if (!IsEntryName(name))
             continue;
         if (auto text = key->readString(name))
             r.Databases.push_back(ParseRegistryEntry(*text));
@@ -63,20 +66,38 @@ void ConnectionRegistry::Save() const
 {
     auto reg = reg::Registry::currentUser();
     reg->transaction([&] {
-        // The administrator password is a setting, not part of the list: it
-        // survives the key being recreated.
-        std::optional<std::string> password;
-        if (auto old = reg->openKey(kLibraryKey, false))
-            password = old->readString("DefaultPassword");
-        reg->deleteKey(kLibraryKey);
         auto key = reg->openKey(kLibraryKey, true);
-        if (password)
-            key->writeString("DefaultPassword", *password);
+        for (const auto &name : key->valueNames())
+            if (IsEntryName(name))
+                key->deleteValue(name);
+        key->deleteValue("BaseIndex");
         if (BaseIndex >= 0)
             key->writeString("BaseIndex", std::to_string(BaseIndex));
         for (size_t i = 0; i < Databases.size(); ++i)
             key->writeString("Database_ " + std::to_string(i), FormatRegistryEntry(Databases[i]));
     });
+}
+
+void ConnectionRegistry::Add(const RegisteredDatabase &db)
+{
+    Databases.push_back(db);
+    BaseIndex = static_cast<int>(Databases.size()) - 1;
+}
+
+void ConnectionRegistry::Remove(int row)
+{
+    if (row < 0 || row >= static_cast<int>(Databases.size()))
+        return;
+    Databases.erase(Databases.begin() + row);
+    BaseIndex = -1;
+}
+
+void ConnectionRegistry::Replace(int row, const RegisteredDatabase &db)
+{
+    if (row < 0 || row >= static_cast<int>(Databases.size()))
+        return;
+    Databases[static_cast<size_t>(row)] = db;
+    BaseIndex = row;
 }
 
 } // namespace lx::upd

@@ -12,6 +12,8 @@ struct RegisteredDatabase
     std::string Caption;
     std::string ServerName;
     std::string Path;
+
+    bool operator==(const RegisteredDatabase &) const = default;
 };
 
 // Splits one registry entry; an entry without the separators gives empty or
@@ -22,13 +24,20 @@ std::string FormatRegistryEntry(const RegisteredDatabase &db);
 struct ConnectionRegistry
 {
     std::vector<RegisteredDatabase> Databases;
-    int BaseIndex = -1;
+    int BaseIndex = -1; // the selected row; -1: none
 
     // Reads the key (created when missing); entries keep the registry's order.
     static ConnectionRegistry Load();
-    // Deletes and recreates the key with "BaseIndex" (when a row is selected)
-    // and "Database_ 0", "Database_ 1", ...
+    // Rewrites the entries as "Database_ 0", "Database_ 1", ... and
+    // "BaseIndex" (only when a row is selected). Other values of the key
+    // ("DefaultPassword" and whatever else lives there) are kept.
     void Save() const;
+
+    // The list commands of the wizard; each leaves the new or changed row
+    // selected (removing selects nothing).
+    void Add(const RegisteredDatabase &db);
+    void Remove(int row);
+    void Replace(int row, const RegisteredDatabase &db);
 };
 
 } // namespace lx::upd

@@ -1,9 +1,9 @@
 #pragma once
 // Settings of the updater library itself in the current user's registry.
 // Passwords that used to be built into the library are settings with the old
-// values as defaults. "DefaultPassword" lives beside the connection registry;
-// the others have a key of their own, because saving the connection registry
-// recreates its key.
+// values as defaults. "DefaultPassword" lives beside the connection registry
+// (saving the registry rewrites only its own entries); the others have a key
+// of their own.
 
 #include <string>
 

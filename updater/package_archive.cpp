@@ -140,8 +140,8 @@ void Unpack(const fs::path &archive, const fs::path &target, const std::string &
     std::vector<Entry> entries;
     const zip_int64_t count = zip_get_num_entries(z.get(), 0);
     if (count < 0 || static_cast<zip_uint64_t>(count) > entriesLeft)
-        Fail(archive, "слишком много файлов в архиве (больше " +
-                          std::to_string(kMaxArchiveEntries) + ")");
+        Fail(archive,
+             "слишком много файлов в архиве (больше " + std::to_string(kMaxArchiveEntries) + ")");
     entriesLeft -= static_cast<std::size_t>(count);
     for (zip_int64_t i = 0; i < count; ++i) {
         const char *raw = zip_get_name(z.get(), static_cast<zip_uint64_t>(i), 0);
@@ -229,6 +229,33 @@ bool UnpackArchives(const fs::path &folder, const fs::path &target, const std::s
     for (const auto &archive : archives)
         Unpack(archive, target, password, bytesLeft, entriesLeft);
     return !archives.empty();
+}
+
+void RemoveFolderTree(const std::filesystem::path &folder)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(folder, ec);
+    if (ec || !fs::exists(st))
+        return;
+    if (fs::is_directory(st)) {
+        std::vector<fs::path> entries;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+            entries.push_back(it->path());
+        for (const auto &entry : entries)
+            RemoveFolderTree(entry);
+    }
+    fs::remove(folder, ec);
+}
+
+void RemoveTempFolder(const std::filesystem::path &temp, const std::filesystem::path &archives)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path rel =
+        fs::weakly_canonical(archives, ec).lexically_relative(fs::weakly_canonical(temp, ec));
+    if (rel.empty() || *rel.begin() == "..")
+        RemoveFolderTree(temp);
 }
 
 } // namespace lx::upd

@@ -34,4 +34,13 @@ void UnpackArchive(const std::filesystem::path &archive, const std::filesystem::
 bool UnpackArchives(const std::filesystem::path &folder, const std::filesystem::path &target,
                     const std::string &password);
 
+// Removes folder with everything below it. Symbolic links are removed as
+// links and never followed, so nothing outside folder is touched (a folder
+// that is itself a link loses only the link). Errors are ignored: what
+// cannot be removed stays.
+void RemoveFolderTree(const std::filesystem::path &folder);
+// Removes the temporary package folder temp as RemoveFolderTree does, but
+// never the archives themselves, should their folder lie inside it.
+void RemoveTempFolder(const std::filesystem::path &temp, const std::filesystem::path &archives);
+
 } // namespace lx::upd

@@ -8,6 +8,7 @@
 #include "fbdb/fbdb.h"
 #include "updater/client_library.h"
 #include "updater/connection_registry.h"
+#include "updater/library_messages.h"
 #include "updater/package_archive.h"
 
 #include <cstdio>
@@ -51,7 +52,12 @@ UpdateEngine::UpdateEngine(Options options)
     std::snprintf(date, sizeof date, "%02d.%02d.%04d", now.tm_mday, now.tm_mon + 1,
                   now.tm_year + 1900);
     TempPackageFolder = StartFolder / date;
-    Users = ReadUsersFile(StartFolder / "updusers.txt");
+    try {
+        Users = ReadUsersFile(StartFolder / "updusers.txt");
+    } catch (const std::exception &e) {
+        // The wizard tells the user; a host gives its passwords itself.
+        UsersFileError = e.what();
+    }
     Log.Enabled = true;
     Log.FileName = StartFolder / "updblog.txt";
     Settings.ClearLogOnConnect = true;
@@ -87,13 +93,12 @@ bool UpdateEngine::BatchMode() const
 
 void UpdateEngine::ErrorBox(const std::string &text)
 {
-    m_messages->show(text, kApplicationTitle, MsgIcon::Error);
+    upd::ErrorBox(*m_messages, text);
 }
 
 bool UpdateEngine::Question(const std::string &text)
 {
-    return m_messages->show(text, kApplicationTitle, MsgIcon::Question, MsgButtons::YesNo) ==
-           MsgResult::Yes;
+    return QuestionBox(*m_messages, text);
 }
 
 void UpdateEngine::WriteLog(const std::string &line)
@@ -423,20 +428,10 @@ std::string UpdateEngine::CurrentTaskDisplayName() const
 
 // --- packages ------------------------------------------------------------------------
 
-// Removes the temporary package folder, but never the archives themselves,
-// should their folder lie inside it.
-static void RemoveTempFolder(const fs::path &temp, const fs::path &archives)
-{
-    std::error_code ec;
-    const fs::path rel =
-        fs::weakly_canonical(archives, ec).lexically_relative(fs::weakly_canonical(temp, ec));
-    if (rel.empty() || *rel.begin() == "..")
-        fs::remove_all(temp, ec);
-}
-
 int UpdateEngine::BuildUpdateList(int task, int versionFilter)
 {
-    if (Settings.UpdateFolder != TempPackageFolder && !FindArchives(Settings.UpdateFolder).empty()) {
+    if (Settings.UpdateFolder != TempPackageFolder &&
+        !FindArchives(Settings.UpdateFolder).empty()) {
         // Left over from a run that never finished: its files would mix with
         // the archives' own.
         RemoveUnpackedPackages();

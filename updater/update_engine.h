@@ -129,6 +129,20 @@ struct BackupDescriptor
     std::uint64_t FileDigest = 0;
 };
 
+// One row of the wizard's update list: its text and its index in Updates.
+struct WizardUpdateRow
+{
+    std::string Text;
+    int Index = 0;
+};
+
+struct WizardUpdateList
+{
+    std::vector<WizardUpdateRow> Rows;
+    bool BatchEnabled = false; // "Пакетная обработка": more than one package
+    bool BatchVisible = false; // the list of the run is not empty
+};
+
 class UpdateEngine
 {
 public:
@@ -166,6 +180,7 @@ public:
     std::vector<TaskEntry> Tasks;
     std::vector<std::string> UpdateNames; // the host's list of update names
     UserList Users;                       // the users file
+    std::string UsersFileError;           // why the users file was not read; empty: read
 
     IUpdateView &View() { return *m_view; }
     void SetView(IUpdateView *view);
@@ -197,6 +212,18 @@ public:
     void AddUserLogin(const std::string &name, const std::string &password);
     // Replaces %%NAME%% (any letter case) by the macro values in quotes.
     std::string ApplyMacros(const std::string &script) const;
+
+    // --- the wizard ---
+    // The update list of Settings.Task as the wizard shows it; unless
+    // Settings.PackageUpdating, only the packages from the task's current
+    // version on. log: writes the task chosen to the log.
+    WizardUpdateList BuildWizardUpdateList(bool log);
+    // Writes the users file into StartFolder when the list is not empty.
+    void SaveUsers();
+    // The closing work of the wizard window: the temporary package folder
+    // removed (never following a link out of it), the macros dropped, the
+    // connection closed and the users file written.
+    void CloseWizard();
 
     // --- runs ---
     bool PrepareUpdate(int index, bool log);

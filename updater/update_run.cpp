@@ -239,8 +239,9 @@ bool UpdateEngine::BlockingMessages()
             return true;
         }
     }
+    // From the check page the wizard goes on to the preparation page.
     if (!host && !BatchMode())
-        m_view->ShowPage(WizardPage::Finish);
+        m_view->ShowPage(WizardPage::Prepare);
     return false;
 }
 

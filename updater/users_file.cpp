@@ -4,7 +4,11 @@
 #include "encoding/encoding.h"
 #include "updater/update_package.h"
 
-#include <fstream>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace lx::upd {
 
@@ -66,6 +70,13 @@ UserList ReadUsersFile(const std::filesystem::path &file)
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec))
         return users;
+    struct stat st
+    {
+    };
+    if (::stat(file.c_str(), &st) == 0 && (st.st_mode & 077) != 0)
+        throw lx::Error("Файл пользователей \"" + file.string() +
+                        "\" доступен другим пользователям и не прочитан: пароли в нем не "
+                        "защищены. Разрешите доступ к нему только владельцу (chmod 600).");
     for (const auto &line : LoadLines(file)) {
         const size_t eq = line.find('=');
         if (eq == std::string::npos)
@@ -78,12 +89,32 @@ UserList ReadUsersFile(const std::filesystem::path &file)
 
 void WriteUsersFile(const std::filesystem::path &file, const UserList &users)
 {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out)
-        throw lx::Error("Не удается записать файл \"" + file.string() + "\"");
+    std::string text;
     for (const auto &[name, password] : users)
-        out << enc::utf8ToCp1251(name) << '=' << Base32Encode(enc::utf8ToCp1251(password))
-            << "\r\n";
+        text += enc::utf8ToCp1251(name) + '=' + Base32Encode(enc::utf8ToCp1251(password)) + "\r\n";
+
+    const std::string temp = file.string() + ".tmp";
+    ::unlink(temp.c_str());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw lx::Error("Не удается записать файл \"" + file.string() +
+                        "\": " + std::strerror(errno));
+    bool ok = true;
+    for (size_t done = 0; ok && done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        if (ok)
+            done += static_cast<size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || ::rename(temp.c_str(), file.c_str()) != 0) {
+        const std::string reason = std::strerror(errno);
+        ::unlink(temp.c_str());
+        throw lx::Error("Не удается записать файл \"" + file.string() + "\": " + reason);
+    }
 }
 
 } // namespace lx::upd

@@ -4,33 +4,24 @@
 #include "updater/ui/update_window.h"
 
 #include "common/messages.h"
+#include "offscreen_app.h"
 #include "tests/support/temp_dir.h"
 #include "updater/update_engine.h"
 
-#include <QApplication>
+#include <QAction>
+
 #include <gtest/gtest.h>
 
 using namespace lx::upd;
 
 namespace {
 
-QApplication &App()
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "updater_tests";
-    static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
-
 class UpdateWindowTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        App();
+        lx::test::OffscreenApp();
         Flags() = {};
         Flags().HostMode = true;
     }
@@ -73,6 +64,27 @@ TEST_F(UpdateWindowTest, HostShowsTheLogPageOnlyWhenAsked)
 
     w.SetShowInHost(false);
     EXPECT_FALSE(w.isVisible());
+    engine.SetView(nullptr);
+}
+
+TEST_F(UpdateWindowTest, HostModeLeavesNoWizardButtonToPress)
+{
+    UpdateEngine engine(Options());
+    TfrmUpdate w(engine);
+    engine.SetView(&w);
+    WizardPage shown = WizardPage::Start;
+    for (WizardPage page : {WizardPage::SelectTask, WizardPage::Finish, WizardPage::Check}) {
+        w.ShowPage(page);
+        if (page == WizardPage::Finish)
+            shown = page;
+        w.SetBusy(false);
+        w.SetNextEnabled(true);
+        EXPECT_FALSE(w.aiBack->isEnabled());
+        EXPECT_FALSE(w.aiNext->isEnabled());
+        EXPECT_FALSE(w.aiClose->isEnabled());
+        // Only the log page is ever shown to a host.
+        EXPECT_EQ(w.CurrentPage(), shown);
+    }
     engine.SetView(nullptr);
 }
 

@@ -3,6 +3,7 @@
 
 #include "encoding/encoding.h"
 #include "fbdb/fbdb.h"
+#include "offscreen_app.h"
 #include "platform/platform.h"
 #include "registry/registry.h"
 #include "temp_folder.h"
@@ -10,6 +11,8 @@
 #include "updater/qvupdate_api.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <gmock/gmock.h>
@@ -272,15 +275,11 @@ TEST_F(HostTest, ReleasingWhileConnectedCallsNoHandler)
 
 TEST_F(HostTest, StandaloneWizardOpensModally)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "update_binding_tests";
-    static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    lx::test::OffscreenApp();
 
     Library lib;
     QString title;
+    QStringList labels, buttons;
     int tries = 0;
     // Closes the wizard once it is up (the library's own modal loop runs this).
     QTimer closer;
@@ -288,6 +287,13 @@ TEST_F(HostTest, StandaloneWizardOpensModally)
         ++tries;
         if (QWidget *w = QApplication::activeModalWidget()) {
             title = w->windowTitle();
+            // The wizard's start page with its buttons.
+            for (QLabel *label : w->findChildren<QLabel *>())
+                if (label->isVisible())
+                    labels << label->text();
+            for (QPushButton *button : w->findChildren<QPushButton *>())
+                if (button->isVisible())
+                    buttons << button->text();
             w->close();
         } else if (tries > 200) {
             for (QWidget *top : QApplication::topLevelWidgets())
@@ -298,6 +304,10 @@ TEST_F(HostTest, StandaloneWizardOpensModally)
     lib.runStandalone();
     closer.stop();
     EXPECT_EQ(title, QStringLiteral("Quorvant - Обновление"));
+    EXPECT_TRUE(labels.contains(QStringLiteral("Добро пожаловать в программу обновления.")))
+        << labels.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(buttons, QStringList({QStringLiteral("< Назад"), QStringLiteral("Далее >"),
+                                    QStringLiteral("Закрыть")}));
 }
 
 } // namespace
