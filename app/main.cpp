@@ -19,14 +19,15 @@
 #include "app/ui/new_version_window.h"
 #include "app/ui/qt_messages.h"
 #include "app/ui/termination_watcher.h"
+#include "certificates/report/ui/report_commands.h"
 #include "certificates/ui/certificate_window.h"
 #include "common/qt_translations.h"
 #include "dbadmin/ui/dbadmin_commands.h"
 #include "dbadmin/update_binding.h"
-#include "references/ui/book_windows.h"
 #include "exchange/ui/register_commands.h"
 #include "gateway/ui/main_form.h"
 #include "references/mkb10/ui/mkb10_window.h"
+#include "references/ui/book_windows.h"
 
 #include <QApplication>
 
@@ -75,16 +76,17 @@ int Run(QApplication &app, lx::ui::QtMessages &messages, lx::ui::TTerminationWat
 
     auto mainWindow = std::make_unique<lx::ui::TfrmMainLPU>(*dm, *dmm);
     lx::ui::BindCertificateEditor(*dmm);
+    lx::ui::BindReportCommands(*dmm);
     lx::ui::BindReferenceBooks(*dmm);
     lx::ui::BindAddressCommands(*dmm);
     lx::ui::BindVersionCheck(*dmm);
     // A finished register goes to the gateway window, opened by its command.
-    lx::ui::BindRegisterCommands(*dmm, [&commands = *dmm](const std::filesystem::path &file,
-                                                          bool automatic) {
-        commands.actCrypto->trigger();
-        if (auto *gateway = lx::gateway::ui::CurrentGatewayWindow())
-            gateway->TakeRegisterFile(file, automatic);
-    });
+    lx::ui::BindRegisterCommands(
+        *dmm, [&commands = *dmm](const std::filesystem::path &file, bool automatic) {
+            commands.actCrypto->trigger();
+            if (auto *gateway = lx::gateway::ui::CurrentGatewayWindow())
+                gateway->TakeRegisterFile(file, automatic);
+        });
     lx::ui::BindMkb10Window(*dmm);
     lx::ui::BindDatabaseAdministration(*dmm);
     QObject::connect(mainWindow.get(), &lx::ui::TfrmMainLPU::Closed, &app, &QApplication::quit,

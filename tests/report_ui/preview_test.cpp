@@ -46,7 +46,7 @@ private:
 
 std::string pdfText(const std::filesystem::path &pdf)
 {
-    const auto r = lx::test::runCommand({"pdftotext", "-layout", pdf.string(), "-"});
+    const auto r = lx::test::runCommand({"/usr/bin/pdftotext", "-layout", pdf.string(), "-"});
     EXPECT_EQ(r.status, 0) << r.err;
     return r.out;
 }

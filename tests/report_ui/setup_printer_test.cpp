@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -29,7 +30,7 @@ TEST_F(SetupPrinter, ShowsItsTextsAndTheStoredOffsets)
 {
     settings.WriteInteger("LNLeft", -3);
     settings.WriteInteger("LNTop", 5);
-    TfrSetupPrinter dialog(settings);
+    TfrSetupPrinter dialog;
     EXPECT_EQ(dialog.windowTitle(), "Установка смещения");
     EXPECT_EQ(dialog.seLeft->value(), -3);
     EXPECT_EQ(dialog.seTop->value(), 5);
@@ -45,7 +46,7 @@ TEST_F(SetupPrinter, ShowsItsTextsAndTheStoredOffsets)
 
 TEST_F(SetupPrinter, MissingValuesShowZero)
 {
-    TfrSetupPrinter dialog(settings);
+    TfrSetupPrinter dialog;
     EXPECT_EQ(dialog.seLeft->value(), 0);
     EXPECT_EQ(dialog.seTop->value(), 0);
 }
@@ -54,24 +55,23 @@ TEST_F(SetupPrinter, OkStoresBothValuesTypedOrNot)
 {
     settings.WriteInteger("LNLeft", 2);
     settings.WriteInteger("LNTop", 2);
-    TfrSetupPrinter dialog(settings);
+    TfrSetupPrinter dialog;
     dialog.seLeft->setValue(-3);
     // Typed into the field, not yet confirmed with Enter.
-    dialog.seTop->lineEdit()->selectAll();
-    QTest::keyClicks(dialog.seTop->lineEdit(), "5");
+    auto *typed = dialog.seTop->findChild<QLineEdit *>();
+    ASSERT_NE(typed, nullptr);
+    typed->selectAll();
+    QTest::keyClicks(typed, "5");
     dialog.btOK->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(settings.ReadInteger("LNLeft", 99), -3);
     EXPECT_EQ(settings.ReadInteger("LNTop", 99), 5);
-    const auto offsets = lx::ui::ReadPrintOffsets(settings);
-    EXPECT_EQ(offsets.left, -3);
-    EXPECT_EQ(offsets.top, 5);
 }
 
 TEST_F(SetupPrinter, ClosingWithoutOkKeepsTheStoredValues)
 {
     settings.WriteInteger("LNLeft", 4);
-    TfrSetupPrinter dialog(settings);
+    TfrSetupPrinter dialog;
     dialog.seLeft->setValue(-7);
     dialog.seTop->setValue(9);
     dialog.reject();
@@ -79,7 +79,7 @@ TEST_F(SetupPrinter, ClosingWithoutOkKeepsTheStoredValues)
     EXPECT_FALSE(settings.ValueExists("LNTop"));
 }
 
-TEST_F(SetupPrinter, ExecuteRunsModallyAndStoresOnOk)
+TEST_F(SetupPrinter, RunsModallyAndStoresOnOk)
 {
     lx::test::ModalWatchdog watchdog;
     bool seen = false;
@@ -92,7 +92,8 @@ TEST_F(SetupPrinter, ExecuteRunsModallyAndStoresOnOk)
         dialog->seTop->setValue(-1);
         dialog->btOK->click();
     });
-    TfrSetupPrinter::Execute(settings, nullptr);
+    TfrSetupPrinter dialog;
+    dialog.exec();
     EXPECT_TRUE(seen);
     EXPECT_TRUE(watchdog.closed().isEmpty());
     EXPECT_EQ(settings.ReadInteger("LNLeft", 99), 12);

@@ -49,6 +49,7 @@ public:
     QComboBox *cbZoom;
 
     int PageCount() const;
+    const IPreviewPages *Pages() const { return m_pages.get(); }
     int CurrentPage() const { return m_page; }
     void ShowPage(int page);
     double Zoom() const { return m_zoom; }

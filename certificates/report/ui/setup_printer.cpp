@@ -1,6 +1,6 @@
 #include "certificates/report/ui/setup_printer.h"
 
-#include "app/ini_values.h"
+#include "certificates/report/print_flow.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -26,19 +26,7 @@ QSpinBox *offsetField(const char *name, QWidget *parent)
 
 } // namespace
 
-PrintOffsets ReadPrintOffsets(const TIniValues &settings)
-{
-    return {settings.ReadInteger("LNLeft", 0), settings.ReadInteger("LNTop", 0)};
-}
-
-void WritePrintOffsets(TIniValues &settings, PrintOffsets offsets)
-{
-    settings.WriteInteger("LNLeft", offsets.left);
-    settings.WriteInteger("LNTop", offsets.top);
-}
-
-TfrSetupPrinter::TfrSetupPrinter(TIniValues &settings, QWidget *parent)
-    : QDialog(parent), m_settings(settings)
+TfrSetupPrinter::TfrSetupPrinter(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frSetupPrinter"));
     setWindowTitle(QStringLiteral("Установка смещения"));
@@ -64,9 +52,9 @@ TfrSetupPrinter::TfrSetupPrinter(TIniValues &settings, QWidget *parent)
     grid->addWidget(note, 2, 0, 1, 3);
     grid->addWidget(btOK, 3, 0, 1, 3, Qt::AlignHCenter);
 
-    const PrintOffsets stored = ReadPrintOffsets(m_settings);
-    seLeft->setValue(stored.left);
-    seTop->setValue(stored.top);
+    const report::PrintOffsets stored = report::ReadPrintOffsets();
+    seLeft->setValue(stored.leftMm);
+    seTop->setValue(stored.topMm);
     connect(btOK, &QPushButton::clicked, this, &TfrSetupPrinter::btOKClick);
 }
 
@@ -75,7 +63,7 @@ void TfrSetupPrinter::btOKClick()
     // A value typed but not yet confirmed in a spin field counts.
     seLeft->interpretText();
     seTop->interpretText();
-    WritePrintOffsets(m_settings, {seLeft->value(), seTop->value()});
+    report::WritePrintOffsets({seLeft->value(), seTop->value()});
     accept();
 }
 
@@ -87,12 +75,6 @@ void TfrSetupPrinter::showEvent(QShowEvent *event)
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
-}
-
-void TfrSetupPrinter::Execute(TIniValues &settings, QWidget *parent)
-{
-    TfrSetupPrinter dialog(settings, parent);
-    dialog.exec();
 }
 
 } // namespace lx::ui
