@@ -502,4 +502,119 @@ TEST_F(PrintCommands, PageSettingsOpenTheOffsetDialog)
     EXPECT_EQ(offsets.topMm, 5);
 }
 
+TEST_F(PrintCommands, ThePeriodReportsGoToSpreadsheetsTheFormDoesNot)
+{
+    lx::test::TempDir out;
+    Store(Patient(31, "Смирнова"));
+    Exec("update BD_HL set IS_CLOSED = 1, LN_DATE = '2024-03-05'");
+    commands->AskParameters = [](lx::ui::TfrmReportParams &) { return true; };
+    bool offered = true;
+    inPreview = [&](lx::ui::TfrmPreview &preview) {
+        offered = bool(preview.ExportXlsx);
+        if (!offered)
+            return;
+        preview.AskFileName = [&](const QString &, const QString &) {
+            return QString::fromStdString((out / "closed").string());
+        };
+        EXPECT_TRUE(preview.ExportXlsxFile());
+    };
+    dmm->SetReportKind(2);
+    dmm->UpdateActions();
+    dmm->actRepPrint->trigger();
+    ASSERT_EQ(previews, 1);
+    EXPECT_TRUE(offered);
+    std::ifstream xlsx(out / "closed.xlsx", std::ios::binary);
+    char magic[2] = {};
+    xlsx.read(magic, 2);
+    EXPECT_EQ(std::string(magic, 2), "PK") << "a spreadsheet is a zip file";
+
+    Open();
+    dmm->actPrint->trigger();
+    ASSERT_EQ(previews, 2);
+    EXPECT_FALSE(offered);
+}
+
+TEST_F(PrintCommands, TheDesignerPreviewsTheTemplateAsEdited)
+{
+    dm->UserRole = 0;
+    dmm->SetReportKind(2);
+    dmm->UpdateActions();
+    commands->AskParameters = [](lx::ui::TfrmReportParams &) { return true; };
+    commands->RunDesigner = [](lx::ui::TfrmDesigner &d) {
+        d.Editing().SelectObject({0, 1});
+        d.Editing().ChangeSelected([](ReportObject &o) { o.text = "Фамилия: [ds.\"SURNAME\"]"; });
+        d.actPreview->trigger();
+    };
+    Store(Patient(32, "Смирнова"));
+    Exec("update BD_HL set IS_CLOSED = 1, LN_DATE = '2024-03-05'");
+    dmm->actRepEdit->trigger();
+    ASSERT_EQ(previews, 1);
+    EXPECT_TRUE(shownReport.plainText().contains("Фамилия: Смирнова"))
+        << shownReport.plainText().toStdString();
+    // Unsaved: the file keeps its text.
+    EXPECT_EQ(lx::report::loadTemplate(templ("ClosedLN.fr3")), closedTemplate());
+}
+
+// The templates the program ships, as a clinic gets them.
+class ShippedTemplates : public PrintCommands
+{
+protected:
+    void SetUp() override
+    {
+        PrintCommands::SetUp();
+        for (const char *name : {"LN.fr3", "ClosedLN.fr3", "Form16BH.fr3"})
+            std::filesystem::copy_file(
+                std::filesystem::path(LANERIX_SOURCE_DIR) / "certificates/report/templates" / name,
+                templ(name), std::filesystem::copy_options::overwrite_existing);
+        commands->AskParameters = [](lx::ui::TfrmReportParams &) { return true; };
+    }
+};
+
+TEST_F(ShippedTemplates, EveryReportOpensInThePreviewWithPages)
+{
+    Store(Patient(41, "Смирнова"));
+    Exec("update BD_HL set IS_CLOSED = 1, LN_DATE = '2024-03-05'");
+    Open();
+    dmm->actPrint->trigger();
+    ASSERT_EQ(previews, 1);
+    EXPECT_GE(shownReport.pageCount(), 1);
+    EXPECT_TRUE(shownReport.plainText().contains("Смирнова"));
+    main->CloseAllChildren();
+    flushDeletes();
+    for (int kind : {2, 3}) {
+        SCOPED_TRACE(kind);
+        dmm->SetReportKind(kind);
+        dmm->UpdateActions();
+        dmm->actRepPrint->trigger();
+        EXPECT_GE(shownReport.pageCount(), 1);
+    }
+    EXPECT_EQ(previews, 3);
+    EXPECT_TRUE(messages.shown.empty()) << messages.shown[0].text;
+}
+
+TEST_F(ShippedTemplates, OpeningAndSavingInTheDesignerChangesNothing)
+{
+    dm->UserRole = 0;
+    for (int kind : {1, 2, 3}) {
+        SCOPED_TRACE(kind);
+        const auto file = templ(kind == 1 ? "LN.fr3" : kind == 2 ? "ClosedLN.fr3" : "Form16BH.fr3");
+        const ReportTemplate before = lx::report::loadTemplate(file);
+        commands->RunDesigner = [](lx::ui::TfrmDesigner &d) {
+            d.show();
+            // Every object passes through the property panel once.
+            const auto &bands = d.Editing().Template().bands;
+            for (int b = 0; b < int(bands.size()); ++b)
+                for (int o = 0; o < int(bands[std::size_t(b)].objects.size()); ++o) {
+                    d.Editing().SelectObject({b, o});
+                    d.Refresh();
+                }
+            EXPECT_FALSE(d.Editing().Modified());
+            EXPECT_TRUE(d.Save());
+        };
+        dmm->SetReportKind(kind);
+        commands->actPrintEditExecute();
+        EXPECT_EQ(lx::report::loadTemplate(file), before);
+    }
+}
+
 } // namespace

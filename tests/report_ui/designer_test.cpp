@@ -2,6 +2,7 @@
 // added and deleted, the modified mark) and its window offscreen (an object
 // dragged with the mouse, placed in mm, a column added, saved and read back).
 #include "certificates/report/report_template.h"
+#include "certificates/report/ui/data_sets_dialog.h"
 #include "certificates/report/ui/design_canvas.h"
 #include "certificates/report/ui/report_designer.h"
 #include "certificates/report/ui/template_editing.h"
@@ -11,12 +12,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -391,6 +395,46 @@ TEST_F(DesignerWindow, DataSetsEditedInTheDialogReachTheTemplate)
     EXPECT_TRUE(back.dataSets[0].sql.contains(":DATE_FROM"));
     ASSERT_EQ(back.dataSets[0].parameters.size(), 1u);
     EXPECT_EQ(back.dataSets[0].parameters[0].type, lx::report::ParamType::Date);
+}
+
+TEST(DataSetsDialog, EditsSqlAndParametersAndDropsUnnamedSets)
+{
+    std::vector<lx::report::DataSetDef> sets{
+        {"frxqryHL", "", {}},
+        {"Q", "select 1 from RDB$DATABASE", {{"DATE_FROM", lx::report::ParamType::Date, "С"}}}};
+    lx::ui::TfrmDataSets dialog(sets);
+    ASSERT_EQ(dialog.lbSets->count(), 2);
+    dialog.lbSets->setCurrentRow(1);
+    EXPECT_EQ(dialog.mmSql->toPlainText(), "select 1 from RDB$DATABASE");
+    ASSERT_EQ(dialog.grdParams->rowCount(), 1);
+    EXPECT_EQ(dialog.grdParams->item(0, 0)->text(), "DATE_FROM");
+    dialog.mmSql->setPlainText("select LN_CODE from BD_HL where LN_DATE >= :DATE_FROM and "
+                               "DAYS > :MIN_DAYS");
+    dialog.AddParameter();
+    dialog.grdParams->item(1, 0)->setText(":min_days");
+    qobject_cast<QComboBox *>(dialog.grdParams->cellWidget(1, 1))->setCurrentIndex(1);
+    dialog.grdParams->item(1, 2)->setText("Дней больше");
+    // A new set, then emptied of its name: it is dropped.
+    dialog.AddDataSet();
+    EXPECT_EQ(dialog.lbSets->currentRow(), 2);
+    dialog.edName->clear();
+
+    const auto out = dialog.DataSets();
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0], sets[0]);
+    EXPECT_TRUE(out[1].sql.contains(":MIN_DAYS"));
+    ASSERT_EQ(out[1].parameters.size(), 2u);
+    EXPECT_EQ(out[1].parameters[0], sets[1].parameters[0]);
+    EXPECT_EQ(out[1].parameters[1].name, "MIN_DAYS");
+    EXPECT_EQ(out[1].parameters[1].type, lx::report::ParamType::Integer);
+    EXPECT_EQ(out[1].parameters[1].caption, "Дней больше");
+
+    // Deleting the shown set leaves the others.
+    dialog.lbSets->setCurrentRow(0);
+    dialog.DeleteDataSet();
+    const auto left = dialog.DataSets();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].name, "Q");
 }
 
 } // namespace
