@@ -171,6 +171,9 @@ protected:
         tr.commit();
     }
 
+    // A certificate closed on 5 March 2024.
+    std::int64_t StoreClosed(std::int64_t n, const std::string &surname);
+
     std::int64_t Store(lx::CertificateRecord r)
     {
         fb::Transaction tr(dm->BASE());
@@ -229,6 +232,14 @@ lx::CertificateRecord Patient(std::int64_t n, const std::string &surname)
     return r;
 }
 
+std::int64_t PrintCommands::StoreClosed(std::int64_t n, const std::string &surname)
+{
+    auto r = Patient(n, surname);
+    r.setInt(Col::IS_CLOSED, 1);
+    r.setDate(Col::LN_DATE, D(2024, 3, 5));
+    return Store(r);
+}
+
 TEST_F(PrintCommands, PrintShowsTheFocusedCertificateOnTheFormWithItsBarcode)
 {
     const auto r = Patient(7, "Смирнова");
@@ -249,8 +260,7 @@ TEST_F(PrintCommands, PrintShowsTheFocusedCertificateOnTheFormWithItsBarcode)
 
 TEST_F(PrintCommands, OffsetsShiftTheFormAndLeaveTheReportsAlone)
 {
-    Store(Patient(7, "Смирнова"));
-    Exec("update BD_HL set IS_CLOSED = 1, LN_DATE = '2024-03-05'");
+    StoreClosed(7, "Смирнова");
     Open();
     dmm->actPrint->trigger();
     ASSERT_EQ(previews, 1);
@@ -505,8 +515,7 @@ TEST_F(PrintCommands, PageSettingsOpenTheOffsetDialog)
 TEST_F(PrintCommands, ThePeriodReportsGoToSpreadsheetsTheFormDoesNot)
 {
     lx::test::TempDir out;
-    Store(Patient(31, "Смирнова"));
-    Exec("update BD_HL set IS_CLOSED = 1, LN_DATE = '2024-03-05'");
+    StoreClosed(31, "Смирнова");
     commands->AskParameters = [](lx::ui::TfrmReportParams &) { return true; };
     bool offered = true;
     inPreview = [&](lx::ui::TfrmPreview &preview) {
@@ -545,8 +554,7 @@ TEST_F(PrintCommands, TheDesignerPreviewsTheTemplateAsEdited)
         d.Editing().ChangeSelected([](ReportObject &o) { o.text = "Фамилия: [ds.\"SURNAME\"]"; });
         d.actPreview->trigger();
     };
-    Store(Patient(32, "Смирнова"));
-    Exec("update BD_HL set IS_CLOSED = 1, LN_DATE = '2024-03-05'");
+    StoreClosed(32, "Смирнова");
     dmm->actRepEdit->trigger();
     ASSERT_EQ(previews, 1);
     EXPECT_TRUE(shownReport.plainText().contains("Фамилия: Смирнова"))
@@ -572,8 +580,7 @@ protected:
 
 TEST_F(ShippedTemplates, EveryReportOpensInThePreviewWithPages)
 {
-    Store(Patient(41, "Смирнова"));
-    Exec("update BD_HL set IS_CLOSED = 1, LN_DATE = '2024-03-05'");
+    StoreClosed(41, "Смирнова");
     Open();
     dmm->actPrint->trigger();
     ASSERT_EQ(previews, 1);

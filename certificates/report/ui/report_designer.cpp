@@ -3,6 +3,7 @@
 #include "certificates/report/ui/data_sets_dialog.h"
 #include "certificates/report/ui/design_canvas.h"
 #include "certificates/report/ui/page_setup_dialog.h"
+#include "certificates/report/ui/tool_actions.h"
 #include "common/messages.h"
 
 #include <QAction>
@@ -74,14 +75,7 @@ TfrmDesigner::TfrmDesigner(report::ReportTemplate tpl, std::filesystem::path fil
     bar->setObjectName(QStringLiteral("tbDesigner"));
     auto add = [this, bar](const char *name, const QString &caption, const QString &icon,
                            const QKeySequence &key = {}) {
-        QAction *a = bar->addAction(QIcon::fromTheme(icon), caption);
-        a->setObjectName(QString::fromLatin1(name));
-        if (!key.isEmpty()) {
-            a->setShortcut(key);
-            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        }
-        addAction(a);
-        return a;
+        return AddToolAction(bar, this, name, caption, icon, key);
     };
     actSave = add("actSave", QStringLiteral("Сохранить"), QStringLiteral("document-save"),
                   QKeySequence::Save);

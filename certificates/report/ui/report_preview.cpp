@@ -1,5 +1,7 @@
 #include "certificates/report/ui/report_preview.h"
 
+#include "certificates/report/ui/tool_actions.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QFileDialog>
@@ -111,12 +113,7 @@ TfrmPreview::TfrmPreview(std::shared_ptr<const IPreviewPages> pages, QWidget *pa
     bar->setObjectName(QStringLiteral("tbPreview"));
     auto add = [this, bar](const char *name, const QString &caption, const QString &icon,
                            const QKeySequence &key = {}) {
-        QAction *a = bar->addAction(QIcon::fromTheme(icon), caption);
-        a->setObjectName(QString::fromLatin1(name));
-        if (!key.isEmpty())
-            a->setShortcut(key);
-        addAction(a);
-        return a;
+        return AddToolAction(bar, this, name, caption, icon, key);
     };
     actPrint = add("actPrint", QStringLiteral("Печать"), QStringLiteral("document-print"),
                    QKeySequence::Print);
