@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QImage>
 #include <QPrinter>
 #include <QSpinBox>
 
@@ -580,12 +581,24 @@ protected:
 
 TEST_F(ShippedTemplates, EveryReportOpensInThePreviewWithPages)
 {
+    int inkOnScreen = 0;
+    inPreview = [&](lx::ui::TfrmPreview &preview) {
+        preview.show();
+        auto *view = preview.findChild<QWidget *>("pageView");
+        ASSERT_NE(view, nullptr);
+        const QImage shot = view->grab().toImage();
+        inkOnScreen = 0;
+        for (int y = 0; y < shot.height(); y += 2)
+            for (int x = 0; x < shot.width(); x += 2)
+                inkOnScreen += qGray(shot.pixel(x, y)) < 128;
+    };
     StoreClosed(41, "Смирнова");
     Open();
     dmm->actPrint->trigger();
     ASSERT_EQ(previews, 1);
     EXPECT_GE(shownReport.pageCount(), 1);
     EXPECT_TRUE(shownReport.plainText().contains("Смирнова"));
+    EXPECT_GT(inkOnScreen, 0) << "the preview draws the form on the screen";
     main->CloseAllChildren();
     flushDeletes();
     for (int kind : {2, 3}) {

@@ -51,13 +51,13 @@ TEST_F(SetupPrinter, MissingValuesShowZero)
     EXPECT_EQ(dialog.seTop->value(), 0);
 }
 
-TEST_F(SetupPrinter, OkStoresBothValuesTypedOrNot)
+TEST_F(SetupPrinter, OkStoresBothValuesSetOrTyped)
 {
     settings.WriteInteger("LNLeft", 2);
     settings.WriteInteger("LNTop", 2);
     TfrSetupPrinter dialog;
     dialog.seLeft->setValue(-3);
-    // Typed into the field, not yet confirmed with Enter.
+    // Typed into the field.
     auto *typed = dialog.seTop->findChild<QLineEdit *>();
     ASSERT_NE(typed, nullptr);
     typed->selectAll();

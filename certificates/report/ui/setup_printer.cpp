@@ -60,9 +60,6 @@ TfrSetupPrinter::TfrSetupPrinter(QWidget *parent) : QDialog(parent)
 
 void TfrSetupPrinter::btOKClick()
 {
-    // A value typed but not yet confirmed in a spin field counts.
-    seLeft->interpretText();
-    seTop->interpretText();
     report::WritePrintOffsets({seLeft->value(), seTop->value()});
     accept();
 }
