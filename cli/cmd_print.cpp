@@ -29,8 +29,7 @@ const char *kUsage =
 
 int usage(bool asked)
 {
-    (asked ? std::cout : std::cerr) << kUsage;
-    return asked ? 0 : 2;
+    return lx::report::CommandUsage(kUsage, asked);
 }
 
 } // namespace
@@ -55,17 +54,9 @@ int lxcli_print(const std::vector<std::string> &args)
 
     const auto app = lx::report::EnsureGuiApplication();
     lx::RecordingMessages messages(lx::RecordingMessages::Mode::Lenient);
-    lx::TDM::Options options;
-    options.messages = &messages;
-    options.runStartup = false;
-    lx::TDM dm(std::move(options));
-    if (!dm.ConnectStartupDatabase()) {
-        const auto texts = messages.texts();
-        return lx::cli::fail(texts.empty() ? "no database" : texts.back());
-    }
-    dm.Transact().start();
-    lx::CertificateRepository repo(dm.Transact());
-    const auto record = dm.Guard([&] { return repo.Refresh(id); });
+    const auto dm = lx::report::OpenProgramDatabase(messages);
+    lx::CertificateRepository repo(dm->Transact());
+    const auto record = dm->Guard([&] { return repo.Refresh(id); });
     if (!record)
         return lx::cli::fail("certificate " + idText + " not found");
 
@@ -86,7 +77,7 @@ int lxcli_print(const std::vector<std::string> &args)
     const auto tpl = lx::report::LoadReportTemplate(lx::platform::programFolder(),
                                                     lx::report::ReportKind::Certificate);
     const auto report = lx::report::PrepareCertificateForm(
-        tpl, *record, lx::report::ReadPrintOffsets(), &dm.Transact());
+        tpl, *record, lx::report::ReadPrintOffsets(), &dm->Transact());
     lx::report::writePdf(report, pdf);
     return 0;
 }

@@ -28,8 +28,7 @@ const char *kUsage =
 
 int usage(bool asked)
 {
-    (asked ? std::cout : std::cerr) << kUsage;
-    return asked ? 0 : 2;
+    return lx::report::CommandUsage(kUsage, asked);
 }
 
 } // namespace
@@ -62,19 +61,11 @@ int lxcli_report(const std::vector<std::string> &args)
 
     const auto app = lx::report::EnsureGuiApplication();
     lx::RecordingMessages messages(lx::RecordingMessages::Mode::Lenient);
-    lx::TDM::Options options;
-    options.messages = &messages;
-    options.runStartup = false;
-    lx::TDM dm(std::move(options));
-    if (!dm.ConnectStartupDatabase()) {
-        const auto texts = messages.texts();
-        return lx::cli::fail(texts.empty() ? "no database" : texts.back());
-    }
+    const auto dm = lx::report::OpenProgramDatabase(messages);
     const auto path = lx::report::TemplatePath(lx::platform::programFolder(), kind);
     const auto tpl = lx::report::loadTemplate(path);
-    dm.Transact().start();
     const auto report = lx::report::PreparePeriodReport(
-        tpl, dm.Transact(),
+        tpl, dm->Transact(),
         {{QStringLiteral("DATE_FROM"), *dateFrom}, {QStringLiteral("DATE_TO"), *dateTo}});
     if (!pdf.empty())
         lx::report::writePdf(report, pdf);

@@ -35,10 +35,13 @@ public:
 
     PreparedReport run()
     {
-        newPage();
+        // The report title stands above the first page's header.
+        newPage(false);
         for (const Band &b : m_tpl.bands)
             if (b.kind == BandKind::ReportTitle)
                 place(b);
+        if (m_pageHeader)
+            put(*m_pageHeader);
         const auto &bands = m_tpl.bands;
         for (std::size_t i = 0; i < bands.size();) {
             const BandKind k = bands[i].kind;
@@ -65,12 +68,12 @@ private:
                (m_pageFooter ? m_pageFooter->heightMm : 0);
     }
 
-    void newPage()
+    void newPage(bool withHeader = true)
     {
         m_out.pages.emplace_back();
         m_y = contentTop();
         m_dataOnPage = false;
-        if (m_pageHeader)
+        if (m_pageHeader && withHeader)
             put(*m_pageHeader);
     }
 
@@ -337,7 +340,9 @@ void paintObject(QPainter &painter, const ReportObject &o, const QString &text,
                     QRectF(r.left() + static_cast<double>(i) * cell, r.top(), cell, r.height()),
                     Qt::AlignCenter, text.mid(i, 1));
         } else {
-            painter.drawText(r, alignmentFlags(o), text);
+            // A little room between a frame and the text, as on a ruled form.
+            const double pad = std::min(0.7 * dpm, r.width() / 4);
+            painter.drawText(r.adjusted(pad, 0, -pad, 0), alignmentFlags(o), text);
         }
         if (o.frame.any()) {
             painter.setPen(pen);

@@ -1,6 +1,11 @@
 #include "certificates/report/report_session.h"
 
+#include "app/session.h"
+#include "common/errors.h"
+#include "common/messages.h"
+
 #include <cstdlib>
+#include <iostream>
 
 namespace lx::report {
 
@@ -14,6 +19,26 @@ std::unique_ptr<QGuiApplication> EnsureGuiApplication()
     static char name[] = "lanerix-cli";
     static char *argv[] = {name, nullptr};
     return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+std::unique_ptr<TDM> OpenProgramDatabase(RecordingMessages &messages)
+{
+    TDM::Options options;
+    options.messages = &messages;
+    options.runStartup = false;
+    auto dm = std::make_unique<TDM>(std::move(options));
+    if (!dm->ConnectStartupDatabase()) {
+        const auto texts = messages.texts();
+        throw lx::Error(texts.empty() ? "no database" : texts.back());
+    }
+    dm->Transact().start();
+    return dm;
+}
+
+int CommandUsage(const char *text, bool asked)
+{
+    (asked ? std::cout : std::cerr) << text;
+    return asked ? 0 : 2;
 }
 
 } // namespace lx::report
