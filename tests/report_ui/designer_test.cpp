@@ -4,6 +4,7 @@
 #include "certificates/report/report_template.h"
 #include "certificates/report/ui/data_sets_dialog.h"
 #include "certificates/report/ui/design_canvas.h"
+#include "certificates/report/ui/page_setup_dialog.h"
 #include "certificates/report/ui/report_designer.h"
 #include "certificates/report/ui/template_editing.h"
 #include "common/messages.h"
@@ -435,6 +436,24 @@ TEST(DataSetsDialog, EditsSqlAndParametersAndDropsUnnamedSets)
     const auto left = dialog.DataSets();
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].name, "Q");
+}
+
+TEST(PageSetupDialog, ShowsAndReturnsThePageInMillimetres)
+{
+    lx::report::PageSetup page;
+    page.widthMm = 148;
+    page.heightMm = 210;
+    page.leftMm = 7.5;
+    page.bottomMm = 12;
+    lx::ui::TfrmPageSetup dialog(page);
+    EXPECT_EQ(dialog.Page(), page);
+    dialog.cbOrientation->setCurrentIndex(1);
+    dialog.seTop->setValue(4);
+    const lx::report::PageSetup edited = dialog.Page();
+    EXPECT_EQ(edited.orientation, lx::report::Orientation::Landscape);
+    EXPECT_EQ(edited.topMm, 4);
+    EXPECT_EQ(edited.pageWidthMm(), 210);
+    EXPECT_EQ(edited.leftMm, 7.5);
 }
 
 } // namespace
