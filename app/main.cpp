@@ -19,6 +19,7 @@
 #include "app/ui/new_version_window.h"
 #include "app/ui/qt_messages.h"
 #include "app/ui/termination_watcher.h"
+#include "certificates/report/ui/report_commands.h"
 #include "certificates/ui/certificate_window.h"
 #include "common/qt_translations.h"
 #include "dbadmin/ui/dbadmin_commands.h"
@@ -75,6 +76,7 @@ int Run(QApplication &app, lx::ui::QtMessages &messages, lx::ui::TTerminationWat
 
     auto mainWindow = std::make_unique<lx::ui::TfrmMainLPU>(*dm, *dmm);
     lx::ui::BindCertificateEditor(*dmm);
+    lx::ui::BindReportCommands(*dmm);
     lx::ui::BindReferenceBooks(*dmm);
     lx::ui::BindAddressCommands(*dmm);
     lx::ui::BindVersionCheck(*dmm);
