@@ -2,6 +2,7 @@
 
 #include "app/ini_values.h"
 #include "common/errors.h"
+#include "exchange/register_xml.h"
 #include "registry/registry.h"
 
 #include <libxml/parser.h>
@@ -63,24 +64,9 @@ std::optional<Operation> SendableOperation(std::string_view name)
 
 std::string EscapeXml(std::string_view value)
 {
-    std::string out;
-    out.reserve(value.size());
-    for (char ch : value) {
-        switch (ch) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        default:
-            out += ch;
-        }
-    }
-    return out;
+    // The register file's escaping: the same three references, and no control
+    // character that would leave the envelope (and its signature) unreadable.
+    return EscapeRegisterText(value);
 }
 
 std::string XmlDate(const Date &d)

@@ -235,7 +235,8 @@ inline constexpr const char *kDescriptionPath = "/LN/VaskorLnV01Service?wsdl";
 
 // ---------------------------------------------------------------- XML
 
-// Element text of a value: "&", "<" and ">" become references.
+// Element text of a value: "&", "<" and ">" become references, CR "&#13;";
+// control characters XML cannot carry are left out.
 std::string EscapeXml(std::string_view value);
 // "yyyy-mm-dd".
 std::string XmlDate(const Date &d);
