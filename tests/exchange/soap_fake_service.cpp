@@ -260,6 +260,9 @@ void FakeLnService::handle(int fd)
             break;
         case Mode::Empty:
             break;
+        case Mode::Huge:
+            answer = SuccessAnswer(r.operation, lnCode) + std::string(17u << 20, ' ');
+            break;
         case Mode::HttpError:
             status = 503;
             answer = "busy";

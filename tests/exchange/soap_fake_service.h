@@ -22,7 +22,8 @@ namespace lx::test {
 class FakeLnService
 {
 public:
-    enum class Mode { Success, Refuse, ErrorNotFirst, Fault, Empty, HttpError };
+    // Huge: an answer larger than any the program accepts.
+    enum class Mode { Success, Refuse, ErrorNotFirst, Fault, Empty, HttpError, Huge };
 
     // workDir: where the verifier writes its files.
     explicit FakeLnService(std::string workDir);

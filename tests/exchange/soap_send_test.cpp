@@ -180,6 +180,8 @@ TEST_F(SoapSend, FailuresBeforeTheAnswerChangeNothing)
          kCertificateNotFound, 0},
         {"http error", [this](SendContext &) { service.setMode(FakeLnService::Mode::HttpError); },
          "HTTP 503", 1},
+        {"answer too large", [this](SendContext &) { service.setMode(FakeLnService::Mode::Huge); },
+         "ответ слишком велик", 1},
         {"nobody listening", [](SendContext &c) { c.service.host = "http://127.0.0.1:1"; },
          "Ошибка соединения", 0},
         {"bad host", [](SendContext &c) { c.service.host = "ln.example"; }, "Адрес сервиса ЛН", 0},
