@@ -24,10 +24,11 @@
 #include "common/qt_translations.h"
 #include "dbadmin/ui/dbadmin_commands.h"
 #include "dbadmin/update_binding.h"
-#include "references/ui/book_windows.h"
 #include "exchange/ui/register_commands.h"
+#include "exchange/ui/soap_commands.h"
 #include "gateway/ui/main_form.h"
 #include "references/mkb10/ui/mkb10_window.h"
+#include "references/ui/book_windows.h"
 
 #include <QApplication>
 
@@ -81,12 +82,13 @@ int Run(QApplication &app, lx::ui::QtMessages &messages, lx::ui::TTerminationWat
     lx::ui::BindAddressCommands(*dmm);
     lx::ui::BindVersionCheck(*dmm);
     // A finished register goes to the gateway window, opened by its command.
-    lx::ui::BindRegisterCommands(*dmm, [&commands = *dmm](const std::filesystem::path &file,
-                                                          bool automatic) {
-        commands.actCrypto->trigger();
-        if (auto *gateway = lx::gateway::ui::CurrentGatewayWindow())
-            gateway->TakeRegisterFile(file, automatic);
-    });
+    lx::ui::BindRegisterCommands(
+        *dmm, [&commands = *dmm](const std::filesystem::path &file, bool automatic) {
+            commands.actCrypto->trigger();
+            if (auto *gateway = lx::gateway::ui::CurrentGatewayWindow())
+                gateway->TakeRegisterFile(file, automatic);
+        });
+    lx::ui::BindOnlineSending(*dm);
     lx::ui::BindMkb10Window(*dmm);
     lx::ui::BindDatabaseAdministration(*dmm);
     QObject::connect(mainWindow.get(), &lx::ui::TfrmMainLPU::Closed, &app, &QApplication::quit,

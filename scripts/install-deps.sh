@@ -11,7 +11,7 @@ PACKAGES=(
   libssl-dev openssl libengine-gost-openssl
   libcurl4-openssl-dev libxml2-dev libzip-dev libzint-dev libshp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  dmtx-utils poppler-utils libxlsxwriter-dev
+  dmtx-utils poppler-utils libxlsxwriter-dev python3 python3-lxml
   qtkeychain-qt6-dev
   libavahi-client-dev
 )

@@ -57,8 +57,7 @@ void TCertificateGrid::keyboardSearch(const QString &search)
 
 // ---------------------------------------------------------------- TfrmHL
 
-TfrmHL::TfrmHL(TDM &dm, TDMm &dmm, QWidget *parent)
-    : QWidget(parent), m_dm(dm), m_dmm(dmm)
+TfrmHL::TfrmHL(TDM &dm, TDMm &dmm, QWidget *parent) : QWidget(parent), m_dm(dm), m_dmm(dmm)
 {
     setObjectName(QStringLiteral("frmHL"));
     setWindowTitle(QStringLiteral("Лист нетрудоспособности"));
@@ -66,6 +65,8 @@ TfrmHL::TfrmHL(TDM &dm, TDMm &dmm, QWidget *parent)
     ShowErrorList = [this](const std::vector<std::string> &findings) {
         return TfrmErrorHL::Ask(findings, this);
     };
+    if (OnlineSender())
+        SendCertificate = [this](const std::string &op) { OnlineSender()(*this, op); };
 
     m_editor = std::make_unique<TCertificateEditor>(m_dm.Transact(), *this, m_dm.Messages(),
                                                     sessionUser());
@@ -85,8 +86,10 @@ TfrmHL::TfrmHL(TDM &dm, TDMm &dmm, QWidget *parent)
     grdHL->installEventFilter(this);
     grdHL->find = [this](int column, const QString &prefix, int from) {
         int row = -1;
-        Guarded([&] { row = m_editor->FindPrefix(static_cast<std::size_t>(column),
-                                                 prefix.toStdString(), from); });
+        Guarded([&] {
+            row =
+                m_editor->FindPrefix(static_cast<std::size_t>(column), prefix.toStdString(), from);
+        });
         return row;
     };
 
@@ -282,8 +285,8 @@ void TfrmHL::CurrentChanged()
         m_syncing = true;
         const int column = std::max(0, grdHL->currentIndex().column());
         grdHL->selectionModel()->setCurrentIndex(m_model->index(row, column),
-                                                 QItemSelectionModel::ClearAndSelect
-                                                     | QItemSelectionModel::Rows);
+                                                 QItemSelectionModel::ClearAndSelect |
+                                                     QItemSelectionModel::Rows);
         m_syncing = false;
     }
     if (m_editor->HasRecord())
@@ -465,17 +468,21 @@ CheckOutcome TfrmHL::RunSaveChecks(bool printing)
     return outcome;
 }
 
+std::function<void(TfrmHL &, const std::string &)> &TfrmHL::OnlineSender()
+{
+    static std::function<void(TfrmHL &, const std::string &)> sender;
+    return sender;
+}
+
 void TfrmHL::ExchangeCommand(const std::string &operation)
 {
     IMessages &m = m_dm.Messages();
     if (operation == "closeLn") {
         if (m.show("Вы уверены, что хотите закрыть ЛН?", kCaption, MsgIcon::Question,
-                   MsgButtons::YesNo)
-            != MsgResult::Yes)
+                   MsgButtons::YesNo) != MsgResult::Yes)
             return;
-        if (m.show("Операция необратима. Отказаться от продолжения?", kCaption,
-                   MsgIcon::Question, MsgButtons::YesNo)
-            == MsgResult::Yes)
+        if (m.show("Операция необратима. Отказаться от продолжения?", kCaption, MsgIcon::Question,
+                   MsgButtons::YesNo) == MsgResult::Yes)
             return;
     }
     // A record with findings is not sent, whichever button closed the list.
@@ -512,10 +519,10 @@ bool TfrmHL::eventFilter(QObject *watched, QEvent *event)
     if (watched == grdHL) {
         if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);
-            const bool ctrlDel = key->key() == Qt::Key_Delete
-                                 && (key->modifiers() & Qt::ControlModifier);
-            const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-                               && (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+            const bool ctrlDel =
+                key->key() == Qt::Key_Delete && (key->modifiers() & Qt::ControlModifier);
+            const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                               (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
             if (event->type() == QEvent::ShortcutOverride) {
                 // The grid answers these keys itself, not the tool bar.
                 if (ctrlDel || enter) {

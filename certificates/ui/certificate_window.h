@@ -100,6 +100,9 @@ public:
     std::function<bool(const std::vector<std::string> &)> ShowErrorList;
     // Sends the checked certificate (set by the online exchange); unset: nothing is sent.
     std::function<void(const std::string &operation)> SendCertificate;
+    // The program's online sending, taken as SendCertificate by every window
+    // created after it is set (the exchange binding sets it).
+    static std::function<void(TfrmHL &, const std::string &operation)> &OnlineSender();
 
     void Activate();
     void Deactivate();

@@ -11,6 +11,7 @@
 #include "common/messages.h"
 #include "exchange/register_export.h"
 #include "exchange/register_import.h"
+#include "exchange/ui/wait_cursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,41 +26,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char *const kCaption = "Внимание";
-
-// The hourglass for the life of the object.
-class TWaitCursor
-{
-public:
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor &) = delete;
-    TWaitCursor &operator=(const TWaitCursor &) = delete;
-};
-
-// Message boxes shown with the normal cursor while the hourglass is up.
-class TNormalCursorMessages : public IMessages
-{
-public:
-    explicit TNormalCursorMessages(IMessages &inner) : m_inner(inner) {}
-    MsgResult show(const std::string &text, const std::string &caption, MsgIcon icon,
-                   MsgButtons buttons = MsgButtons::Ok) override
-    {
-        QApplication::setOverrideCursor(Qt::ArrowCursor);
-        struct Restore
-        {
-            ~Restore() { QApplication::restoreOverrideCursor(); }
-        } restore;
-        return m_inner.show(text, caption, icon, buttons);
-    }
-    std::optional<std::string> askSecret(const std::string &prompt,
-                                         const std::string &caption) override
-    {
-        return m_inner.askSecret(prompt, caption);
-    }
-
-private:
-    IMessages &m_inner;
-};
 
 TfrmHL *certificateWindow()
 {
