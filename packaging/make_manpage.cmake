@@ -1,5 +1,5 @@
 # Writes the manual page of lanerix-cli with help2man from the tool's --help
-# and --version, with every command's own --help as the section COMMANDS.
+# and --version (and OUTPUT.gz), with every command's own --help as the section COMMANDS.
 # -DCLI=<lanerix-cli> -DHELP2MAN=<help2man> -DDATA=<shared data folder> -DOUTPUT=<file.1>
 execute_process(COMMAND ${CLI} --help OUTPUT_VARIABLE _help RESULT_VARIABLE _rc)
 if(NOT _rc EQUAL 0)
@@ -27,4 +27,9 @@ execute_process(COMMAND ${HELP2MAN} --no-info --no-discard-stderr --section=1
                 RESULT_VARIABLE _rc)
 if(NOT _rc EQUAL 0)
     message(FATAL_ERROR "help2man failed (${_rc})")
+endif()
+# Installed compressed, without a time stamp in the archive.
+execute_process(COMMAND gzip -9nf -k ${OUTPUT} RESULT_VARIABLE _rc)
+if(NOT _rc EQUAL 0)
+    message(FATAL_ERROR "gzip failed (${_rc})")
 endif()

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -128,6 +129,11 @@ std::string prepareSharedDataFolder()
         return {};
     if (resolveProgramFolder(executableFolder(), "", layout) != layout.data || layout.data.empty())
         return {};
+    // The folder is closed to everybody outside its group: say so plainly
+    // rather than with the first file that cannot be read.
+    if (::access(layout.data.c_str(), R_OK | W_OK | X_OK) != 0)
+        return "Нет доступа к общей папке программы " + layout.data.string() +
+               ": пользователь должен входить в группу lanerix.";
     // Group members share the databases and files: write them group-writable,
     // and keep patients' data from other users of the computer.
     const mode_t old = ::umask(0);

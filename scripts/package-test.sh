@@ -25,7 +25,7 @@ export DEBIAN_FRONTEND=noninteractive
 bash scripts/install-deps.sh
 deb=$(bash scripts/package.sh | tail -n 1)
 echo "package-test: $deb"
-dpkg-deb -c "$deb" | grep -q 'usr/share/man/man1/lanerix-cli.1' || { echo "package-test: no manual page in the package" >&2; exit 1; }
+dpkg-deb -c "$deb" | grep -q 'usr/share/man/man1/lanerix-cli.1.gz' || { echo "package-test: no manual page in the package" >&2; exit 1; }
 
 out=$(mktemp -d)
 made_user=0
@@ -44,15 +44,19 @@ apt-get install -y -qq "./$deb" >/dev/null
 [ -f "$data/Update/lanerix_11_12.upd" ] || fail "the update packages are not in $data/Update"
 desktop-file-validate /usr/share/applications/lanerix.desktop /usr/share/applications/lanerix-updater.desktop
 
-if ! id "$user" >/dev/null 2>&1; then
+if id "$user" >/dev/null 2>&1; then
+  usermod -a -G lanerix "$user"
+else
   useradd -m -G lanerix "$user"
   made_user=1
 fi
-# The ordinary user's clean environment: the installed programs from the path.
-as_user() {
-  runuser -u "$user" -- env -i HOME="/home/$user" PATH=/usr/bin:/bin LANG=C.UTF-8 \
-    QT_QPA_PLATFORM=offscreen "$@"
-}
+# The ordinary user with a clean environment: the installed programs from the
+# path. setpriv and env run the program in place (no parent left behind), so
+# the program started in the background is stopped by its own id.
+as_user=(setpriv --reuid="$(id -u "$user")" --regid="$(id -g "$user")" --init-groups
+  env -i HOME="$(getent passwd "$user" | cut -d: -f6)" USER="$user" PATH=/usr/bin:/bin
+  LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen)
+as_user() { "${as_user[@]}" "$@"; }
 
 as_user lanerix-cli initdb > "$out/initdb" || fail "initdb: $(cat "$out/initdb")"
 grep -qx "created $data/DataBase/BDLPU.FDB" "$out/initdb" || fail "initdb: $(cat "$out/initdb")"
@@ -62,7 +66,7 @@ as_user test -w "$data/DataBase/BDLPU.FDB" || fail "the database is not writable
 
 # The program once, offscreen, in report mode: its title, then it is stopped.
 version=$(as_user lanerix-cli --version | cut -d' ' -f2)
-as_user env LANERIX_REPORT=1 lanerix > "$out/program" 2>&1 &
+"${as_user[@]}" LANERIX_REPORT=1 lanerix > "$out/program" 2>&1 &
 program_pid=$!
 for _ in $(seq 240); do
   grep -q '^title: ' "$out/program" && break
