@@ -131,24 +131,31 @@ std::string prepareSharedDataFolder()
         return {};
     // The folder is closed to everybody outside its group: say so plainly
     // rather than with the first file that cannot be read.
-    if (::access(layout.data.c_str(), R_OK | W_OK | X_OK) != 0)
+    std::error_code ec;
+    if (fs::exists(layout.data, ec) && ::access(layout.data.c_str(), R_OK | W_OK | X_OK) != 0)
         return "Нет доступа к общей папке программы " + layout.data.string() +
                ": пользователь должен входить в группу lanerix.";
     // Group members share the databases and files: write them group-writable,
     // and keep patients' data from other users of the computer.
     const mode_t old = ::umask(0);
     ::umask((old & ~mode_t(0070)) | 0007);
-    const fs::path lock = layout.data / ".firebird";
+    std::string problem;
     try {
         fillDataFolder(layout.defaults, layout.data);
-        makeFolder(lock);
     } catch (const fs::filesystem_error &e) {
-        return e.what();
+        problem = e.what();
     }
     // The engine's default lock folder belongs to the database server's
-    // account; users of the group share this one instead.
+    // account; users of the group share this one instead (even when a default
+    // file could not be copied, the databases stay usable).
+    const fs::path lock = layout.data / ".firebird";
+    try {
+        makeFolder(lock);
+    } catch (const fs::filesystem_error &e) {
+        problem = e.what();
+    }
     setenv("FIREBIRD_LOCK", lock.c_str(), 0);
-    return {};
+    return problem;
 }
 
 } // namespace lx::platform
