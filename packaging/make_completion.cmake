@@ -1,15 +1,9 @@
 # Writes the bash completion of lanerix-cli: the command words are read from
 # the tool's own --help ("Commands: ..."), so a new command needs no edit here.
 # -DCLI=<lanerix-cli> -DOUTPUT=<file>
-execute_process(COMMAND ${CLI} --help OUTPUT_VARIABLE _help RESULT_VARIABLE _rc)
-if(NOT _rc EQUAL 0)
-    message(FATAL_ERROR "${CLI} --help failed (${_rc})")
-endif()
-string(REGEX MATCH "Commands:([^\n]*)" _line "${_help}")
-string(STRIP "${CMAKE_MATCH_1}" _commands)
-if(_commands STREQUAL "")
-    message(FATAL_ERROR "${CLI} --help names no commands")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/cli_commands.cmake)
+lanerix_cli_commands(_commands)
+string(REPLACE ";" " " _commands "${_commands}")
 file(WRITE ${OUTPUT}.tmp "# bash completion for lanerix-cli (generated from its --help)
 _lanerix_cli()
 {

@@ -1,13 +1,8 @@
 # Writes the manual page of lanerix-cli with help2man from the tool's --help
 # and --version (and OUTPUT.gz), with every command's own --help as the section COMMANDS.
 # -DCLI=<lanerix-cli> -DHELP2MAN=<help2man> -DDATA=<shared data folder> -DOUTPUT=<file.1>
-execute_process(COMMAND ${CLI} --help OUTPUT_VARIABLE _help RESULT_VARIABLE _rc)
-if(NOT _rc EQUAL 0)
-    message(FATAL_ERROR "${CLI} --help failed (${_rc})")
-endif()
-string(REGEX MATCH "Commands:([^\n]*)" _line "${_help}")
-string(STRIP "${CMAKE_MATCH_1}" _commands)
-string(REPLACE " " ";" _commands "${_commands}")
+include(${CMAKE_CURRENT_LIST_DIR}/cli_commands.cmake)
+lanerix_cli_commands(_commands)
 set(_include "[COMMANDS]\n")
 foreach(_cmd ${_commands})
     execute_process(COMMAND ${CLI} ${_cmd} --help OUTPUT_VARIABLE _text RESULT_VARIABLE _rc)
