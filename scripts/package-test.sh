@@ -43,6 +43,11 @@ apt-get install -y -qq "./$deb" >/dev/null
 [ "$(stat -c '%G %a' "$data")" = "lanerix 2770" ] || fail "$data is $(stat -c '%G %a' "$data"), not lanerix 2770"
 [ -f "$data/Update/lanerix_11_12.upd" ] || fail "the update packages are not in $data/Update"
 desktop-file-validate /usr/share/applications/lanerix.desktop /usr/share/applications/lanerix-updater.desktop
+# Minimal images leave manual pages out (dpkg's path-exclude): checked where they are kept.
+if [ -f /usr/share/man/man1/lanerix-cli.1.gz ] && command -v man >/dev/null; then
+  page=$(man -P cat lanerix-cli 2>/dev/null || true)
+  grep -q 'lanerix-cli \[--home DIR\] initdb' <<<"$page" || fail "man lanerix-cli shows no page"
+fi
 
 if id "$user" >/dev/null 2>&1; then
   usermod -a -G lanerix "$user"
