@@ -1,6 +1,7 @@
 // lanerix: the workstation program.
 //
-// The program folder is LANERIX_HOME when set, else the executable's folder.
+// The program folder is LANERIX_HOME when set, else the shared data folder of
+// an installed program, else the executable's folder.
 // With LANERIX_REPORT set, the program writes the main window's title and
 // every message to standard output and answers message boxes by itself (see
 // QtMessages), so it can be run and watched without anybody at the screen.
@@ -27,6 +28,7 @@
 #include "exchange/ui/register_commands.h"
 #include "exchange/ui/soap_commands.h"
 #include "gateway/ui/main_form.h"
+#include "platform/platform.h"
 #include "references/mkb10/ui/mkb10_window.h"
 #include "references/ui/book_windows.h"
 
@@ -119,6 +121,9 @@ int main(int argc, char **argv)
 {
     try {
         lx::SetCommandLine(argc, argv);
+        // An installed program fills its shared data folder before anything opens it.
+        if (const std::string problem = lx::platform::prepareSharedDataFolder(); !problem.empty())
+            std::cerr << "lanerix: " << problem << '\n';
 
         QApplication app(argc, argv);
         QApplication::setApplicationName(QStringLiteral("Lanerix"));

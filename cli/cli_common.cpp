@@ -23,6 +23,22 @@ int fail(const std::string &text)
     return 1;
 }
 
+int printUsage(const std::string &text, bool asked, int wrongStatus)
+{
+    (asked ? std::cout : std::cerr) << text;
+    return asked ? 0 : wrongStatus;
+}
+
+bool asksHelp(const std::vector<std::string> &args)
+{
+    if (!args.empty() && args.front() == "-h")
+        return true;
+    for (const auto &a : args)
+        if (a == "--help")
+            return true;
+    return false;
+}
+
 int runSubcommand(const std::vector<std::string> &args, const std::vector<Command> &subcommands,
                   int (*usage)(bool asked))
 {

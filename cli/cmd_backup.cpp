@@ -30,6 +30,8 @@ int usage(bool asked)
 
 int run(const std::vector<std::string> &args)
 {
+    if (lx::cli::asksHelp(args))
+        return usage(true);
     std::string database, out;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--help")

@@ -16,12 +16,19 @@
 
 namespace {
 
-const char *kUsage = "usage: lanerix-cli [--home DIR] barcode ID [--png FILE]";
+const char *const kUsage =
+    "usage: lanerix-cli [--home DIR] barcode ID [--png FILE]\n"
+    "Prints the barcode text of the stored certificate ID of the program folder's\n"
+    "database, as the printed form carries it; with --png also writes its DataMatrix\n"
+    "symbol to FILE. Exit status 0 when printed, 1 when the database cannot be opened,\n"
+    "the certificate is missing or the command line is wrong.\n";
 
 } // namespace
 
 int lxcli_barcode(const std::vector<std::string> &args)
 {
+    if (lx::cli::asksHelp(args))
+        return lx::cli::printUsage(kUsage, true);
     std::string idText, png;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--png" && i + 1 < args.size() && png.empty())
@@ -29,12 +36,12 @@ int lxcli_barcode(const std::vector<std::string> &args)
         else if (idText.empty() && !args[i].empty() && args[i][0] != '-')
             idText = args[i];
         else
-            return lx::cli::fail(kUsage);
+            return lx::cli::printUsage(kUsage, false, 1);
     }
     std::int64_t id = 0;
     const auto [end, ec] = std::from_chars(idText.data(), idText.data() + idText.size(), id);
     if (idText.empty() || ec != std::errc() || end != idText.data() + idText.size())
-        return lx::cli::fail(kUsage);
+        return lx::cli::printUsage(kUsage, false, 1);
 
     lx::RecordingMessages messages(lx::RecordingMessages::Mode::Lenient);
     lx::TDM::Options options;

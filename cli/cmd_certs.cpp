@@ -21,10 +21,20 @@
 
 namespace {
 
-int usage()
+const char *const kUsage =
+    "usage: lanerix-cli certs import --store NAME CERTFILE [--key KEYFILE [--protect]\n"
+    "                                [--passphrase-file FILE]]\n"
+    "       lanerix-cli certs list --store NAME\n"
+    "import adds the certificate CERTFILE (and its private key KEYFILE) to the current\n"
+    "user's certificate store NAME; --protect keeps the key encrypted under a passphrase\n"
+    "asked twice on the terminal, or read from the first line of FILE with\n"
+    "--passphrase-file. list prints one line per certificate of the store, the chooser's\n"
+    "columns separated by TABs. Exit status 0 on success, 1 when the store, a file or the\n"
+    "passphrase fails or the command line is wrong.\n";
+
+int usage(bool asked = false)
 {
-    return lx::cli::fail("usage: certs import --store NAME CERTFILE [--key KEYFILE [--protect] "
-                         "[--passphrase-file FILE]] | certs list --store NAME");
+    return lx::cli::printUsage(kUsage, asked, 1);
 }
 
 std::string readWhole(const std::string &file)
@@ -69,6 +79,8 @@ void newPassphrase(const std::optional<std::string> &file, lx::IMessages &messag
 
 int lxcli_certs(const std::vector<std::string> &args)
 {
+    if (lx::cli::asksHelp(args))
+        return usage(true);
     if (args.empty())
         return usage();
     const std::string action = args[0];

@@ -36,10 +36,15 @@ CheckFn checkFor(const std::string &kind)
 int lxcli_check(const std::vector<std::string> &args)
 {
     const CheckFn check = args.empty() ? nullptr : checkFor(args.front());
-    if (!check) {
-        std::cerr << "usage: lanerix-cli check inn|snils|ln|ogrn [VALUE...]\n";
-        return 2;
-    }
+    if (!check || lx::cli::asksHelp(args))
+        return lx::cli::printUsage(
+            "usage: lanerix-cli check inn|snils|ln|ogrn [VALUE...]\n"
+            "Checks identifiers (taxpayer number, insurance number, certificate number, state\n"
+            "registration number), one output line per value: the value, a TAB, then \"OK\" or\n"
+            "the check's message. Without values they are read from standard input, one a\n"
+            "line. Exit status 0 when every value passed, 1 otherwise, 2 for a wrong command\n"
+            "line.\n",
+            lx::cli::asksHelp(args));
     std::vector<std::string> values(args.begin() + 1, args.end());
     if (values.empty())
         values = lx::cli::readStdinLines();

@@ -29,7 +29,7 @@ const char *kUsage =
 
 int lxcli_mkb10(const std::vector<std::string> &args)
 {
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    if (lx::cli::asksHelp(args)) {
         std::cout << kUsage;
         return 0;
     }

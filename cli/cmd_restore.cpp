@@ -31,6 +31,8 @@ int usage(bool asked)
 
 int run(const std::vector<std::string> &args)
 {
+    if (lx::cli::asksHelp(args))
+        return usage(true);
     std::string backup, out;
     bool replace = false;
     for (std::size_t i = 0; i < args.size(); ++i) {

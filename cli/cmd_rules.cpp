@@ -26,16 +26,24 @@ bool parseId(const std::string &s, std::int64_t &id)
     return !s.empty() && ec == std::errc() && p == s.data() + s.size();
 }
 
-int usage()
+int usage(bool asked = false)
 {
-    std::cerr << "usage: lanerix-cli [--home DIR] rules [--register] ID...\n";
-    return 2;
+    return lx::cli::printUsage(
+        "usage: lanerix-cli [--home DIR] rules [--register] ID...\n"
+        "Runs the consistency rules over the stored certificates ID of the program folder's\n"
+        "database. For each ID one line per finding: the ID, a TAB, the finding (the\n"
+        "editor's numbered list; with --register the register's one text), or \"OK\";\n"
+        "editor warnings go to standard error. Exit status 0 when every certificate passed,\n"
+        "1 otherwise or when the database cannot be opened, 2 for a wrong command line.\n",
+        asked);
 }
 
 } // namespace
 
 int lxcli_rules(const std::vector<std::string> &args)
 {
+    if (lx::cli::asksHelp(args))
+        return usage(true);
     bool registerVariant = false;
     std::vector<std::pair<std::string, std::int64_t>> ids;
     for (const std::string &a : args) {
@@ -88,7 +96,8 @@ int lxcli_rules(const std::vector<std::string> &args)
                     const std::int64_t flag = record->integer(lx::Col::PREGN12W_FLAG);
                     const lx::PregnancyBoxes boxes{stated && flag == 1, stated && flag == 0};
                     lx::RecordingMessages warnings(lx::RecordingMessages::Mode::Lenient);
-                    findings = lx::CollectCertificateErrors(*record, boxes, true, context, warnings);
+                    findings =
+                        lx::CollectCertificateErrors(*record, boxes, true, context, warnings);
                     for (const std::string &w : warnings.texts())
                         std::cerr << text << '\t' << w << '\n';
                 }

@@ -31,10 +31,21 @@ std::optional<lx::gateway::CertificateReference> bySerial(const std::string &ser
     return std::nullopt;
 }
 
+const char *const kUsage =
+    "usage: lanerix-cli sign-encrypt --in FILE --out FILE [--priv SERIAL] [--pub SERIAL]\n"
+    "                                [--provider NAME]\n"
+    "Signs FILE with the sender's private key and encrypts it for the fund's certificate,\n"
+    "writing the result to the --out FILE. Without options the gateway's remembered\n"
+    "certificates and provider are used; a SERIAL (hexadecimal) picks the certificate\n"
+    "with that serial from the certificate stores. Exit status 0 when the file is written,\n"
+    "1 when signing or encryption failed or the command line is wrong.\n";
+
 } // namespace
 
 int lxcli_sign_encrypt(const std::vector<std::string> &args)
 {
+    if (lx::cli::asksHelp(args))
+        return lx::cli::printUsage(kUsage, true);
     std::string in, out, priv, pub, provider;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const bool hasValue = i + 1 < args.size();
@@ -49,12 +60,10 @@ int lxcli_sign_encrypt(const std::vector<std::string> &args)
         else if (args[i] == "--provider" && hasValue)
             provider = args[++i];
         else
-            return lx::cli::fail("usage: sign-encrypt --in FILE --out FILE [--priv SERIAL] "
-                                 "[--pub SERIAL] [--provider NAME]");
+            return lx::cli::printUsage(kUsage, false, 1);
     }
     if (in.empty() || out.empty())
-        return lx::cli::fail("usage: sign-encrypt --in FILE --out FILE [--priv SERIAL] "
-                             "[--pub SERIAL] [--provider NAME]");
+        return lx::cli::printUsage(kUsage, false, 1);
 
     const auto remembered = lx::gateway::readGatewayCryptoSettings();
     lx::gateway::SignEncryptRequest req;

@@ -16,7 +16,15 @@
 int lxcli_upgrade(const std::vector<std::string> &args)
 {
     if (!args.empty())
-        return lx::cli::fail("usage: lanerix-cli [--home DIR] upgrade");
+        return lx::cli::printUsage(
+            "usage: lanerix-cli [--home DIR] upgrade\n"
+            "Opens the certificate database of the program folder as the program starts: an\n"
+            "older database is upgraded through the updater library with the packages of the\n"
+            "folder Update (backup first, restore on failure). Messages go to standard error,\n"
+            "questions are answered \"yes\". Prints the database version. Exit status 0 when\n"
+            "the database is open at the version the program needs, 1 otherwise or for a wrong\n"
+            "command line.\n",
+            lx::cli::asksHelp(args), 1);
     lx::cli::ConsoleMessages messages;
     lx::TDM::Options options;
     options.messages = &messages;

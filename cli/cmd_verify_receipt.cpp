@@ -11,8 +11,14 @@
 
 int lxcli_verify_receipt(const std::vector<std::string> &args)
 {
-    if (args.size() != 1)
-        return lx::cli::fail("usage: verify-receipt FILE");
+    if (args.size() != 1 || lx::cli::asksHelp(args))
+        return lx::cli::printUsage(
+            "usage: lanerix-cli verify-receipt FILE\n"
+            "Decrypts and verifies a receipt from the fund and writes its content as the\n"
+            "\".zip\" beside it; prints that file's path. Exit status 0 when the receipt is\n"
+            "verified and written, 1 when decryption or verification failed or the command\n"
+            "line is wrong.\n",
+            lx::cli::asksHelp(args), 1);
     lx::cli::ConsoleMessages messages;
     std::string last;
     lx::gateway::TCryptoOperations ops(messages, [&](const std::string &t) { last = t; });

@@ -67,6 +67,11 @@ std::optional<fs::path> TqvPlugginModule::LocateLibrary(const std::string &name)
     std::error_code ec;
     fs::current_path(m_programFolder, ec);
     const fs::path here = fs::current_path(ec);
+    // An installed program takes the library it was installed with: its
+    // program folder is writable by the whole group, and a library put there
+    // would run in every member's program.
+    if (platform::runningInstalled() && IsFile(platform::executableFolder() / name))
+        return platform::executableFolder();
     if (IsFile(here / name))
         return here;
 

@@ -23,13 +23,6 @@ fs::path executableFolder()
     return exe.parent_path();
 }
 
-fs::path programFolder()
-{
-    if (const char *home = std::getenv("LANERIX_HOME"); home && *home)
-        return fs::absolute(home);
-    return executableFolder();
-}
-
 static fs::path xdgFolder(const char *var, const char *fallback)
 {
     fs::path base;

@@ -12,6 +12,7 @@ PACKAGES=(
   libcurl4-openssl-dev libxml2-dev libzip-dev libzint-dev libshp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   dmtx-utils poppler-utils libxlsxwriter-dev python3 python3-lxml
+  help2man desktop-file-utils
   qtkeychain-qt6-dev
   libavahi-client-dev
 )

@@ -12,3 +12,10 @@ fi
 export LANERIX_TEST_SERVER=127.0.0.1
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 600
+# The Debian package: built, installed, used as an ordinary user, removed and
+# purged (root only: it installs packages).
+if [ "$(id -u)" -eq 0 ]; then
+  bash scripts/package-test.sh
+else
+  echo "test: the package check installs packages and needs root; not run"
+fi

@@ -1,14 +1,24 @@
 // qvupdate-wizard: loads the updater library by name from beside this program
 // (or through the dynamic loader's search) and runs its stand-alone wizard.
+// The wizard works in the current folder; an installed one works in the
+// shared data folder, as the program does.
 
 #include "platform/platform.h"
 #include "updater/qvupdate_api.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 int main()
 {
+    const std::filesystem::path data = lx::platform::compiledLayout().data;
+    if (!data.empty() && lx::platform::programFolder() == data) {
+        if (const std::string problem = lx::platform::prepareSharedDataFolder(); !problem.empty())
+            std::fprintf(stderr, "qvupdate-wizard: %s\n", problem.c_str());
+        std::error_code ec;
+        std::filesystem::current_path(data, ec);
+    }
     const std::string name = lx::platform::sharedLibraryFileName("QVUpdate");
     std::string error;
     void *lib = lx::platform::loadLibrary(lx::platform::executableFolder() / name, &error);

@@ -1,0 +1,15 @@
+# lanerix_cli_commands(<var>): the command words of the tool ${CLI}, read from
+# its own --help line "Commands: ...", as a list; a tool without them is an error.
+function(lanerix_cli_commands var)
+    execute_process(COMMAND ${CLI} --help OUTPUT_VARIABLE _help RESULT_VARIABLE _rc)
+    if(NOT _rc EQUAL 0)
+        message(FATAL_ERROR "${CLI} --help failed (${_rc})")
+    endif()
+    string(REGEX MATCH "Commands:([^\n]*)" _line "${_help}")
+    string(STRIP "${CMAKE_MATCH_1}" _commands)
+    if(_commands STREQUAL "")
+        message(FATAL_ERROR "${CLI} --help names no commands")
+    endif()
+    string(REPLACE " " ";" _commands "${_commands}")
+    set(${var} ${_commands} PARENT_SCOPE)
+endfunction()
