@@ -45,7 +45,7 @@ public:
     Error(std::string text, int sqlCode, std::intptr_t gdsCode)
         : std::runtime_error(text), m_sqlCode(sqlCode), m_gdsCode(gdsCode)
     {}
-    int sqlCode() const { return m_sqlCode; }       // e.g. -803, -625, -104
+    int sqlCode() const { return m_sqlCode; }           // e.g. -803, -625, -104
     std::intptr_t gdsCode() const { return m_gdsCode; } // first isc_* code of the vector
     std::string serverText() const { return what(); }   // the server's text, UTF-8
 
@@ -56,12 +56,12 @@ private:
 
 struct ConnectParams
 {
-    std::string database;            // local path, or "server:path"
+    std::string database; // local path, or "server:path"
     std::string user = "SYSDBA";
     std::string password;
     std::string charset = "WIN1251"; // lc_ctype
     std::string role;
-    int dialect = 3;                 // 1 or 3
+    int dialect = 3; // 1 or 3
     // Synchronous writes of the database file, when set (stored in the database).
     std::optional<bool> forcedWrites;
 };
@@ -72,17 +72,17 @@ class Database
 {
 public:
     Database();
-    ~Database();                     // detaches when attached
+    ~Database(); // detaches when attached
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
-    void attach(const ConnectParams &params);    // raises when already attached
+    void attach(const ConnectParams &params); // raises when already attached
     // Creates the database file (default character set WIN1251) and stays attached.
     void create(const ConnectParams &params, int pageSize = 8192);
     // Rolls back the transactions still active on this database first. The
     // object is detached afterwards even when the server reports an error.
     void detach();
-    void dropDatabase();             // drops the attached database
+    void dropDatabase(); // drops the attached database
     bool isAttached() const;
     const ConnectParams &params() const;
 
@@ -103,7 +103,11 @@ public:
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
 
-    void start();                       // read-write, read committed, wait; raises when active
+    void start(); // read-write, read committed, wait; raises when active
+    // Read-write, snapshot, no wait, without the transaction-level undo log:
+    // for a bulk load that commits or rolls back as a whole (each statement
+    // stays atomic on its own).
+    void startBulkLoad();
     bool isActive() const;
     void commit();
     void commitRetaining();
@@ -111,7 +115,7 @@ public:
     void rollbackRetaining();
     Database &database() const;
 
-    Firebird::ITransaction *handle();   // starts the transaction when needed
+    Firebird::ITransaction *handle(); // starts the transaction when needed
 
 private:
     // Notices a transaction that a statement ended on the server.
@@ -149,17 +153,17 @@ public:
     void execute();
     bool fetch();
     void close();
-    std::uint64_t rowsAffected() const;  // insert, update, delete
+    std::uint64_t rowsAffected() const; // insert, update, delete
 
     // Columns of the current row, by 0-based index or by name (case-insensitive).
     int columnCount() const;
-    std::string columnName(int i) const; // alias when given
+    std::string columnName(int i) const;          // alias when given
     int columnIndex(std::string_view name) const; // -1 when absent
     bool isNull(int i) const;
     bool isNull(std::string_view name) const;
-    std::string text(int i) const;       // any type rendered as text; "" for null
+    std::string text(int i) const; // any type rendered as text; "" for null
     std::string text(std::string_view name) const;
-    std::int32_t int32(int i) const;     // 0 for null
+    std::int32_t int32(int i) const; // 0 for null
     std::int32_t int32(std::string_view name) const;
     std::int64_t int64(int i) const;
     std::int64_t int64(std::string_view name) const;
