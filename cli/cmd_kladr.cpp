@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <unistd.h>
@@ -63,6 +64,9 @@ public:
     explicit ConsoleProgress(bool terminal) : m_terminal(terminal) {}
     void Bind(lx::TVProgress *p) { m_progress = p; }
 
+    // Test hook: raise SIGINT at this refresh (every value change refreshes then).
+    long interruptAt = -1;
+
     int RunModal(const std::function<void()> &start) override
     {
         start();
@@ -72,6 +76,8 @@ public:
     void EndModal(int result) override { m_result = result; }
     void Refresh(const lx::TVProgress &p, std::size_t) override
     {
+        if (interruptAt >= 0 && m_refreshes++ == interruptAt)
+            std::raise(SIGINT);
         if (g_interrupted && m_progress && !m_progress->Stopped())
             m_progress->StopRun();
         if (p.Status() != m_status) {
@@ -103,6 +109,7 @@ private:
 
     bool m_terminal;
     bool m_open = false;
+    long m_refreshes = 0;
     lx::TVProgress *m_progress = nullptr;
     std::string m_status;
     int m_result = lx::kProgressStopped;
@@ -120,8 +127,10 @@ int import(const std::string &file)
     lx::TVProgress progress(messages, &view);
     view.Bind(&progress);
     progress.OnProtocolLine = [](const std::string &line) { std::cout << line << '\n'; };
-    // An interrupted run must be seen even between refreshes of a slow step.
-    progress.RefreshInterval = std::chrono::milliseconds(100);
+    if (const char *at = std::getenv("LANERIX_KLADR_INTERRUPT_AT")) {
+        view.interruptAt = std::atol(at);
+        progress.RefreshInterval = std::chrono::milliseconds(0);
+    }
 
     struct sigaction sa = {};
     sa.sa_handler = onInterrupt;

@@ -3,9 +3,11 @@
 // any case, the code page, a refused record, stop and failure leaving the
 // previous classifier as it was, the protocol file and the load date.
 #include "address/kladr_import.h"
+#include "app/ini_values.h"
 #include "bench/kladr/kladr_dbf_writer.h"
 #include "common/errors.h"
 #include "tests/support/case_name.h"
+#include "tests/support/command.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_support.h"
 
@@ -471,6 +473,83 @@ TEST_F(KladrImportTest, UnreadableFileFailsWithoutTouchingTheClassifier)
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text.rfind("При импорте адресной базы возникла ошибка: \"", 0), 0u)
         << messages.shown[0].text;
+}
+
+// lanerix-cli kladr import: the same import without a window.
+class KladrCliTest : public KladrImportTest
+{
+protected:
+    lx::test::CommandResult cli(const std::vector<std::string> &args,
+                                std::vector<std::pair<std::string, std::string>> env = {},
+                                bool opensDatabase = true)
+    {
+        lx::TIniValues(lx::kMainKey).WriteString("DataAddr", (dir / "ADDRESS.FDB").string());
+        std::vector<std::string> argv{LANERIX_CLI, "--home", dir.path().string()};
+        argv.insert(argv.end(), args.begin(), args.end());
+        lx::test::CommandOptions o;
+        o.timeLimit = std::chrono::seconds(60);
+        o.env = std::move(env);
+        if (!opensDatabase)
+            return lx::test::runCommand(argv, o);
+        // The tool opens the database file itself: the test lets go of it meanwhile.
+        db.detach();
+        auto r = lx::test::runCommand(argv, o);
+        db.attach(lx::test::dbParams({}, dir / "ADDRESS.FDB", 1));
+        return r;
+    }
+    lx::test::PrivateRegistry registry;
+};
+
+TEST_F(KladrCliTest, ImportsWithTheProtocolOnStandardOutputAndInTheLog)
+{
+    writeSet(regions(), streets(), houses());
+    const auto r = cli({"kladr", "import", (src() / "KLADR.DBF").string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, logText());
+    EXPECT_NE(r.out.find("из них занесено - 2, не занесено - 0\n"), std::string::npos) << r.out;
+    // Not a terminal: the stages as plain lines, no bar.
+    EXPECT_NE(r.err.find("Старт обновления классификатора домов адресной базы\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find('\r'), std::string::npos);
+    EXPECT_NE(r.err.find(lx::address::kImportDoneText), std::string::npos);
+    EXPECT_EQ(rows(5, "NAME"), (std::vector<std::string>{"Лесная", "Садовая"}));
+}
+
+TEST_F(KladrCliTest, InterruptStopsLikeTheStopButton)
+{
+    const std::string before = loadPrevious();
+    writeSet({object("77", "000", "000", "000", "00", "Москва")}, streets("Новая "), houses());
+    const auto r = cli({"kladr", "import", (src() / "KLADR.DBF").string()},
+                       {{"LANERIX_KLADR_INTERRUPT_AT", "52"}});
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.out.find(std::string(lx::kProgressStopLine) + "\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find(lx::kProgressStoppedText), std::string::npos) << r.err;
+    EXPECT_EQ(dump(), before);
+    EXPECT_FALSE(fs::exists(src() / "import.log"));
+}
+
+TEST_F(KladrCliTest, MissingFileAndWrongCommandLinesFail)
+{
+    writeSet(regions(), streets(), houses());
+    fs::remove(src() / "DOMA.DBF");
+    const auto missing = cli({"kladr", "import", (src() / "KLADR.DBF").string()});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("не найден файл с классификатором домов - doma.dbf!"),
+              std::string::npos)
+        << missing.err;
+
+    const auto help = cli({"kladr", "--help"}, {}, false);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("usage: lanerix-cli [--home DIR] kladr import FILE"),
+              std::string::npos);
+    EXPECT_NE(help.out.find("2 when stopped"), std::string::npos);
+    for (const std::vector<std::string> &bad :
+         {std::vector<std::string>{"kladr"}, {"kladr", "import"}, {"kladr", "load", "x.dbf"}}) {
+        const auto r = cli(bad, {}, false);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("usage: lanerix-cli"), std::string::npos);
+    }
 }
 
 } // namespace
