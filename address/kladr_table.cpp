@@ -4,9 +4,14 @@
 
 #include <shapefil.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <strings.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -14,15 +19,102 @@ namespace lx::address {
 
 namespace {
 
+// The table is read from a read-only mapping of the file: shapelib seeks
+// before every record, and a seek on a stdio stream drops its buffer, which
+// would cost a system call per record (millions of them).
+struct MappedFile
+{
+    const unsigned char *data = nullptr;
+    std::size_t size = 0;
+    std::size_t pos = 0;
+};
+
+MappedFile *mapped(SAFile f)
+{
+    return reinterpret_cast<MappedFile *>(f);
+}
+
 // shapelib tries the name with ".dbf" and ".DBF"; the file is looked up
 // without regard to case instead, so "Street.Dbf" opens too.
 SAFile openNoCase(const char *filename, const char *access)
 {
+    if (std::strchr(access, 'w') || std::strchr(access, '+'))
+        return nullptr;
     const fs::path p(filename);
     const auto found = FindFileNoCase(p.parent_path(), p.filename().string());
     if (!found)
         return nullptr;
-    return reinterpret_cast<SAFile>(std::fopen(found->c_str(), access));
+    const int fd = ::open(found->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat st = {};
+    auto *m = new MappedFile;
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+        void *data =
+            ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (data != MAP_FAILED) {
+            ::madvise(data, static_cast<std::size_t>(st.st_size), MADV_SEQUENTIAL);
+            m->data = static_cast<const unsigned char *>(data);
+            m->size = static_cast<std::size_t>(st.st_size);
+        }
+    }
+    ::close(fd);
+    return reinterpret_cast<SAFile>(m);
+}
+
+SAOffset readMapped(void *p, SAOffset size, SAOffset nmemb, SAFile file)
+{
+    MappedFile *m = mapped(file);
+    if (size == 0)
+        return 0;
+    const std::size_t left = m->pos < m->size ? m->size - m->pos : 0;
+    const std::size_t items = std::min<std::size_t>(nmemb, left / size);
+    std::memcpy(p, m->data + m->pos, items * size);
+    m->pos += items * size;
+    return items;
+}
+
+SAOffset writeNothing(void *, SAOffset, SAOffset, SAFile)
+{
+    return 0;
+}
+
+SAOffset seekMapped(SAFile file, SAOffset offset, int whence)
+{
+    MappedFile *m = mapped(file);
+    switch (whence) {
+    case SEEK_SET:
+        m->pos = offset;
+        break;
+    case SEEK_CUR:
+        m->pos += offset;
+        break;
+    case SEEK_END:
+        m->pos = m->size + offset;
+        break;
+    default:
+        return static_cast<SAOffset>(-1);
+    }
+    return 0;
+}
+
+SAOffset tellMapped(SAFile file)
+{
+    return mapped(file)->pos;
+}
+
+int flushNothing(SAFile)
+{
+    return 0;
+}
+
+int closeMapped(SAFile file)
+{
+    MappedFile *m = mapped(file);
+    if (m->data)
+        ::munmap(const_cast<unsigned char *>(m->data), m->size);
+    delete m;
+    return 0;
 }
 
 // shapelib reports a failed read through its error hook and goes on with an
@@ -72,6 +164,12 @@ TKladrTable::TKladrTable(const fs::path &file) : m_file(file)
     SAHooks hooks;
     SASetupDefaultHooks(&hooks);
     hooks.FOpen = openNoCase;
+    hooks.FRead = readMapped;
+    hooks.FWrite = writeNothing;
+    hooks.FSeek = seekMapped;
+    hooks.FTell = tellMapped;
+    hooks.FFlush = flushNothing;
+    hooks.FClose = closeMapped;
     hooks.Error = quietError;
     DBFHandle h = DBFOpenLL(file.c_str(), "rb", &hooks);
     if (!h)

@@ -179,8 +179,6 @@ void TfrmProgr::Refresh(const TVProgress &p, std::size_t firstNewLine)
     }
     if (p.ProtVisible() || p.WriteProtIfInvisible)
         m_panelLines->setText(QStringLiteral("Строк: ") + QString::number(lines.size()));
-    if (isVisible())
-        raise();
     QCoreApplication::processEvents();
 }
 
