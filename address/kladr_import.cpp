@@ -99,20 +99,20 @@ TKladrImportResult TKladrImport::ImportClassifier(const fs::path &regionsFile)
     m_result = {};
     const fs::path folder = regionsFile.parent_path();
     const TKladrFileSet set = KladrFileSet(regionsFile);
-    const auto streets = FindFileNoCase(folder, set.streets);
-    if (!streets) {
-        m_messages.show("В выбранном каталоге не найден файл с классификатором улиц - " +
-                            set.streets + "!",
-                        kCaption, MsgIcon::Error);
+    const auto find = [&](const std::string &name, const char *what) {
+        auto found = FindFileNoCase(folder, name);
+        if (!found)
+            m_messages.show(std::string("В выбранном каталоге не найден файл с классификатором ") +
+                                what + " - " + name + "!",
+                            kCaption, MsgIcon::Error);
+        return found;
+    };
+    const auto streets = find(set.streets, "улиц");
+    if (!streets)
         return m_result;
-    }
-    const auto houses = FindFileNoCase(folder, set.houses);
-    if (!houses) {
-        m_messages.show("В выбранном каталоге не найден файл с классификатором домов - " +
-                            set.houses + "!",
-                        kCaption, MsgIcon::Error);
+    const auto houses = find(set.houses, "домов");
+    if (!houses)
         return m_result;
-    }
     try {
         Files files;
         files.regions = std::make_unique<TKladrTable>(regionsFile);

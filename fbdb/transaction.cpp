@@ -37,6 +37,15 @@ struct Transaction::Impl : TransactionState
     {
         return dbImpl ? dbImpl->charset : detail::Charset::Passthrough;
     }
+    void start(const unsigned char *tpb, unsigned length)
+    {
+        if (tra)
+            detail::usageError("the transaction is already active");
+        if (!dbImpl || !dbImpl->att)
+            detail::usageError("the database is not attached");
+        detail::Status st(charset());
+        tra = dbImpl->att->startTransaction(&st, length, tpb);
+    }
     Firebird::ITransaction *active(const char *what) const
     {
         if (!tra)
@@ -64,22 +73,12 @@ Transaction::~Transaction()
 
 void Transaction::start()
 {
-    if (d->tra)
-        detail::usageError("the transaction is already active");
-    if (!d->dbImpl || !d->dbImpl->att)
-        detail::usageError("the database is not attached");
-    detail::Status st(d->charset());
-    d->tra = d->dbImpl->att->startTransaction(&st, sizeof kTpb, kTpb);
+    d->start(kTpb, sizeof kTpb);
 }
 
 void Transaction::startBulkLoad()
 {
-    if (d->tra)
-        detail::usageError("the transaction is already active");
-    if (!d->dbImpl || !d->dbImpl->att)
-        detail::usageError("the database is not attached");
-    detail::Status st(d->charset());
-    d->tra = d->dbImpl->att->startTransaction(&st, sizeof kBulkTpb, kBulkTpb);
+    d->start(kBulkTpb, sizeof kBulkTpb);
 }
 
 bool Transaction::isActive() const

@@ -121,6 +121,15 @@ bool countsMatch(fb::Database &db, benchmark::State &state)
     return true;
 }
 
+// Checks the counts outside the timing and lets the database go; false ends the run.
+bool countsCheckedAndDetached(fb::Database &db, benchmark::State &state)
+{
+    const bool ok = countsMatch(db, state);
+    db.detach();
+    state.ResumeTiming();
+    return ok;
+}
+
 void BM_KladrImport(benchmark::State &state)
 {
     files();
@@ -139,10 +148,7 @@ void BM_KladrImport(benchmark::State &state)
             state.SkipWithError("the import did not finish");
             break;
         }
-        const bool ok = countsMatch(db, state);
-        db.detach();
-        state.ResumeTiming();
-        if (!ok)
+        if (!countsCheckedAndDetached(db, state))
             break;
     }
     state.counters["rows/s"] = benchmark::Counter(static_cast<double>(totalRows()),
@@ -264,10 +270,7 @@ void BM_RawInsertLoop(benchmark::State &state)
             tr.commit();
         }
         state.PauseTiming();
-        const bool ok = countsMatch(db, state);
-        db.detach();
-        state.ResumeTiming();
-        if (!ok)
+        if (!countsCheckedAndDetached(db, state))
             break;
     }
     state.counters["rows/s"] = benchmark::Counter(static_cast<double>(totalRows()),
