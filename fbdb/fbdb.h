@@ -104,6 +104,10 @@ public:
     Transaction &operator=(const Transaction &) = delete;
 
     void start(); // read-write, read committed, wait; raises when active
+    // Read-write, snapshot, no wait, without the transaction-level undo log:
+    // for a bulk load that commits or rolls back as a whole (each statement
+    // stays atomic on its own).
+    void startBulkLoad();
     bool isActive() const;
     void commit();
     void commitRetaining();

@@ -1,8 +1,8 @@
 // Transactions (read-write, read committed with record versions, wait),
 // generators and one-off statements.
 
-#include <cctype>
 #include "fbdb/internal.h"
+#include <cctype>
 
 #include <algorithm>
 #include <cstring>
@@ -14,6 +14,8 @@ namespace {
 
 const unsigned char kTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
                               isc_tpb_rec_version, isc_tpb_wait};
+const unsigned char kBulkTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency,
+                                  isc_tpb_nowait, isc_tpb_no_auto_undo};
 
 } // namespace
 
@@ -34,6 +36,15 @@ struct Transaction::Impl : TransactionState
     detail::Charset charset() const
     {
         return dbImpl ? dbImpl->charset : detail::Charset::Passthrough;
+    }
+    void start(const unsigned char *tpb, unsigned length)
+    {
+        if (tra)
+            detail::usageError("the transaction is already active");
+        if (!dbImpl || !dbImpl->att)
+            detail::usageError("the database is not attached");
+        detail::Status st(charset());
+        tra = dbImpl->att->startTransaction(&st, length, tpb);
     }
     Firebird::ITransaction *active(const char *what) const
     {
@@ -62,12 +73,12 @@ Transaction::~Transaction()
 
 void Transaction::start()
 {
-    if (d->tra)
-        detail::usageError("the transaction is already active");
-    if (!d->dbImpl || !d->dbImpl->att)
-        detail::usageError("the database is not attached");
-    detail::Status st(d->charset());
-    d->tra = d->dbImpl->att->startTransaction(&st, sizeof kTpb, kTpb);
+    d->start(kTpb, sizeof kTpb);
+}
+
+void Transaction::startBulkLoad()
+{
+    d->start(kBulkTpb, sizeof kBulkTpb);
 }
 
 bool Transaction::isActive() const
@@ -175,8 +186,8 @@ StatementWords statementWords(std::string_view sql, std::size_t max)
         } else if (c == ';' && !closed) {
             closed = true;
             ++i;
-        } else if (!closed && (std::isalnum(static_cast<unsigned char>(c)) || c == '_' ||
-                               c == '$')) {
+        } else if (!closed &&
+                   (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$')) {
             if (out.words.size() == max) {
                 out.more = true;
                 break;
@@ -198,7 +209,8 @@ void transactionControlError(std::string_view sql)
 {
     std::string head(sql.substr(0, 200));
     throw Error("Команда управления транзакцией не выполняется: транзакцию завершает сама "
-                "программа (" + head + ")",
+                "программа (" +
+                    head + ")",
                 0, 0);
 }
 
@@ -231,7 +243,8 @@ void executeImmediate(Transaction &tr, std::string_view sql)
     std::size_t at = sql.find_first_not_of(" \t\r\n");
     if (at != std::string_view::npos) {
         std::string head;
-        for (std::size_t i = at; i < sql.size() && i < at + 6 && std::isalpha(static_cast<unsigned char>(sql[i])); ++i)
+        for (std::size_t i = at;
+             i < sql.size() && i < at + 6 && std::isalpha(static_cast<unsigned char>(sql[i])); ++i)
             head += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[i])));
         if (head == "SELECT" || head == "WITH") {
             Statement query(tr, sql);
@@ -245,10 +258,9 @@ void executeImmediate(Transaction &tr, std::string_view sql)
     const std::string text = detail::toConnection(cs, sql);
     detail::Status st(cs);
     Firebird::ITransaction *const before = tr.handle();
-    Firebird::ITransaction *const after =
-        db.handle()->execute(&st, before, static_cast<unsigned>(text.size()), text.c_str(),
-                             static_cast<unsigned>(db.params().dialect), nullptr, nullptr,
-                             nullptr, nullptr);
+    Firebird::ITransaction *const after = db.handle()->execute(
+        &st, before, static_cast<unsigned>(text.size()), text.c_str(),
+        static_cast<unsigned>(db.params().dialect), nullptr, nullptr, nullptr, nullptr);
     if (after == before)
         return;
     // Whatever slipped past the check above and ended the transaction on the

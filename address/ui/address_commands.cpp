@@ -2,6 +2,7 @@
 
 #include "address/qv_address.h"
 #include "address/ui/addr_full_dialog.h"
+#include "address/ui/kladr_import_binding.h"
 #include "app/ini_values.h"
 #include "app/session.h"
 #include "app/ui/command_module.h"
@@ -15,6 +16,7 @@ void BindAddressCommands(TDMm &dmm)
         return;
     auto &binding = address::TQvAddress::Instance(kMainKey, dm->Messages());
     InstallAddressDialog(binding);
+    InstallClassifierImport(binding);
     dmm.SetCommand(dmm.actPathAddrBase, [&binding] {
         if (binding.EditLocation()) {
             binding.LoadPath();
