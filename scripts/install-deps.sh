@@ -14,6 +14,8 @@ PACKAGES=(
   dmtx-utils
   qtkeychain-qt6-dev
   libavahi-client-dev
+  # fuzz targets: clang with libFuzzer and the sanitizers
+  clang libclang-rt-dev llvm
 )
 
 missing=()
