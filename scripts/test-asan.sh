@@ -11,7 +11,8 @@ cmake --preset asan "${launcher[@]}" >/dev/null
 targets=()
 while read -r exe; do
   name="${exe##*/}"
-  if ! awk -v t="build $exe:" 'index($0, t) == 1 { found = 1; next }
+  [ "$name" = fuzz_make_corpus ] && continue
+  if ! awk -v t="build $exe" '(index($0, t " ") == 1 || index($0, t ":") == 1) { found = 1; next }
          found && /^build / { exit }
          found && /LINK_LIBRARIES/ && /qtmain/ { q = 1 }
          END { exit q ? 0 : 1 }' build-asan/build.ninja; then

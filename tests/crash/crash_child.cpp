@@ -1,8 +1,13 @@
-// The certificate save of the editor, repeated, for the crash tests to kill:
+// The crash tests' own child process.
 //   crash_child save DATABASE ROUNDS
+// The certificate save of the editor, repeated, for the crash tests to kill.
 // Round k saves every certificate in key order through the repository, one
 // transaction per certificate, with SURNAME, NAME, PATRONIMIC and EMPLOYER
 // all set to "V<k>". Exit status 0 when every round was saved.
+//   crash_child rows DATABASE SQL
+// Prints the rows of a query, one a line, the columns joined with "|"; exit
+// status 1 when the database cannot be read. The tests read databases left by
+// a killed process this way, each time with a lock folder of its own.
 #include "certificates/certificate_repository.h"
 #include "fbdb/fbdb.h"
 #include "tests/support/test_support.h"
@@ -12,10 +17,40 @@
 #include <string>
 #include <vector>
 
+namespace {
+
+int printRows(const std::string &database, const std::string &sql)
+{
+    try {
+        fb::Database db;
+        db.attach(lx::test::dbParams({}, database));
+        fb::Transaction tr(db);
+        tr.start();
+        fb::Statement st(tr, sql);
+        st.execute();
+        while (st.fetch()) {
+            for (int i = 0; i < st.columnCount(); ++i)
+                std::cout << (i ? "|" : "") << st.text(i);
+            std::cout << '\n';
+        }
+        st.close();
+        tr.commit();
+        db.detach();
+    } catch (const std::exception &e) {
+        std::cerr << e.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    if (argc == 4 && std::string(argv[1]) == "rows")
+        return printRows(argv[2], argv[3]);
     if (argc != 4 || std::string(argv[1]) != "save") {
-        std::cerr << "usage: crash_child save DATABASE ROUNDS\n";
+        std::cerr << "usage: crash_child save DATABASE ROUNDS | rows DATABASE SQL\n";
         return 2;
     }
     const int rounds = std::atoi(argv[3]);

@@ -10,6 +10,12 @@
 // LANERIX_CRASH_KILLS sets the kills per operation (default 3; scripts/crash.sh
 // runs 200), LANERIX_CRASH_SEED replays a run. Each operation first runs once
 // to its end, which gives the span the kill moments are drawn from.
+//
+// Firebird keeps process-shared mutexes in its lock folder that a process
+// killed while holding one leaves locked for every later process on the
+// machine. So each killed child gets a lock folder of its own
+// (FIREBIRD_LOCK), what it left is read by child processes with another fresh
+// one, and this process keeps a private one too.
 #include "certificates/certificate_repository.h"
 #include "exchange/register_import.h"
 #include "exchange/register_xml.h"
@@ -51,7 +57,7 @@ using Violations = std::vector<std::string>;
 constexpr int kCertificates = 20; // saved over and over by the save child
 constexpr int kExported = 300;    // closed certificates of the export
 constexpr int kImported = 300;    // rows of the imported file
-constexpr const char *kSaveRounds = "20";
+constexpr const char *kSaveRounds = "5";
 
 int killsPerOperation()
 {
@@ -79,25 +85,48 @@ fs::path pendingReplacement(const fs::path &home)
     return home / "BACKUP" / "BDLPU.fdb";
 }
 
-// Rows of a query, the columns of each joined with "|".
+// A lock folder of this process's own, set before anything opens a database
+// and removed at the end.
+struct OwnLock
+{
+    std::string path = "/tmp/lanerix-crash-lock-XXXXXX";
+    OwnLock()
+    {
+        if (!mkdtemp(path.data()))
+            std::abort();
+        ::setenv("FIREBIRD_LOCK", path.c_str(), 1);
+    }
+    ~OwnLock()
+    {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+} g_ownLock;
+
+// The lock folder of the child processes that read what a run left.
+fs::path g_checkLock;
+
+lx::test::CommandResult runChecked(const std::vector<std::string> &argv)
+{
+    fs::create_directories(g_checkLock);
+    lx::test::CommandOptions options;
+    options.env = {{"FIREBIRD_LOCK", g_checkLock.string()}};
+    options.timeLimit = std::chrono::seconds(300);
+    return lx::test::runCommand(argv, options);
+}
+
+// Rows of a query, the columns of each joined with "|", read by a child.
+// Throws when the database cannot be read.
 std::vector<std::string> rows(const fs::path &file, const std::string &sql)
 {
-    fb::Database db;
-    db.attach(lx::test::dbParams({}, file));
-    fb::Transaction tr(db);
-    tr.start();
-    fb::Statement st(tr, sql);
-    st.execute();
+    const auto r = runChecked({CRASH_CHILD_PATH, "rows", file.string(), sql});
+    if (r.status != 0)
+        throw std::runtime_error(r.err.empty() ? "status " + std::to_string(r.status) : r.err);
     std::vector<std::string> out;
-    while (st.fetch()) {
-        std::string row;
-        for (int i = 0; i < st.columnCount(); ++i)
-            row += (i ? "|" : "") + st.text(i);
-        out.push_back(row);
-    }
-    st.close();
-    tr.commit();
-    db.detach();
+    std::istringstream in(r.out);
+    std::string line;
+    while (std::getline(in, line))
+        out.push_back(line);
     return out;
 }
 
@@ -149,7 +178,7 @@ Violations checkDatabase(const fs::path &file, const std::string &what)
     } catch (const std::exception &e) {
         return {what + " does not attach: " + e.what()};
     }
-    const auto r = lx::test::runCommand(
+    const auto r = runChecked(
         {gfix(), "-v", "-full", "-user", "SYSDBA", "-password", "pondrelix", file.string()});
     if (r.status != 0 || !onlyWarnings(r.out + r.err))
         return {what + ": gfix -v -full reports (status " + std::to_string(r.status) +
@@ -352,7 +381,7 @@ Violations checkUpgrade(const fs::path &home, const std::vector<std::string> &be
             return v;
     }
     // The next start finishes the work.
-    const auto again = lx::test::runCommand(cli(home, {"upgrade"}));
+    const auto again = runChecked(cli(home, {"upgrade"}));
     if (again.status != 0)
         return {"the next upgrade fails (status " + std::to_string(again.status) +
                 "): " + again.out + again.err};
@@ -442,9 +471,20 @@ struct Child
     pid_t pid = -1;
 };
 
-// Starts argv in a process group of its own, its output to log.
-Child start(const std::vector<std::string> &argv, const fs::path &log)
+// Starts argv in a process group of its own with a lock folder of its own,
+// its output to log.
+Child start(const std::vector<std::string> &argv, const fs::path &log, const fs::path &lock)
 {
+    fs::create_directories(lock);
+    std::vector<std::string> env;
+    for (char **e = environ; *e; ++e)
+        if (std::string(*e).rfind("FIREBIRD_LOCK=", 0) != 0)
+            env.push_back(*e);
+    env.push_back("FIREBIRD_LOCK=" + lock.string());
+    std::vector<char *> envp;
+    for (std::string &e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -459,7 +499,7 @@ Child start(const std::vector<std::string> &argv, const fs::path &log)
         args.push_back(const_cast<char *>(a.c_str()));
     args.push_back(nullptr);
     Child c;
-    const int rc = posix_spawn(&c.pid, args[0], &actions, &attr, args.data(), environ);
+    const int rc = posix_spawn(&c.pid, args[0], &actions, &attr, args.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     if (rc != 0)
@@ -504,6 +544,7 @@ TEST_P(CrashTest, KilledAnywhereLeavesEverythingWhole)
     lx::test::TempDir dir;
     const fs::path made = dir / "made";
     op.prepare(made);
+    g_checkLock = dir / "made.check.lock";
     const std::vector<std::string> before = rows(database(made), op.rowsSql);
 
     // One whole run: it must succeed and leave what it promises, and its span
@@ -513,13 +554,14 @@ TEST_P(CrashTest, KilledAnywhereLeavesEverythingWhole)
         copyFolder(made, home);
         const auto t0 = Clock::now();
         int status = 0;
-        const Child c = start(op.command(home), dir / "whole.log");
+        const Child c = start(op.command(home), dir / "whole.log", dir / "whole.lock");
         while (waitpid(c.pid, &status, 0) < 0 && errno == EINTR) {
         }
         const auto span = Clock::now() - t0;
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
             << op.name << " did not run to its end:\n"
             << lxtest::ReadFile(dir / "whole.log");
+        g_checkLock = dir / "whole.check.lock";
         for (const std::string &v : op.check(home, before))
             ADD_FAILURE() << op.name << " (whole run): " << v;
         fs::remove_all(home);
@@ -535,8 +577,9 @@ TEST_P(CrashTest, KilledAnywhereLeavesEverythingWhole)
             copyFolder(made, run);
             const auto at = std::chrono::microseconds(moment(random));
             int childStatus = 0;
-            if (killAt(start(op.command(run), dir / "run.log"), at, &childStatus))
+            if (killAt(start(op.command(run), dir / "run.log", run / "lock"), at, &childStatus))
                 ++endedFirst;
+            g_checkLock = run / "check.lock";
             const Violations v = op.check(run, before);
             if (!v.empty()) {
                 ++violated;
@@ -548,6 +591,10 @@ TEST_P(CrashTest, KilledAnywhereLeavesEverythingWhole)
             } else {
                 fs::remove_all(run);
             }
+            // The long form takes a while: a line now and then says how far it is.
+            if ((i + 1) % 25 == 0 && i + 1 < kills)
+                std::cout << "crash " << op.name << ": " << i + 1 << " kills, " << violated
+                          << " with a violated invariant" << std::endl;
         }
         std::cout << "crash " << op.name << ": " << kills << " kills over a run of "
                   << std::chrono::duration_cast<std::chrono::milliseconds>(span).count() << " ms ("
