@@ -22,11 +22,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     } catch (const lx::Error &) {
         return 0;
     }
-    for (const auto &row : content.rows) {
-        lx::CertificateRecord record;
-        for (const auto &[name, text] : row)
-            if (const auto col = lx::FindCertificateColumn(name))
-                record.setFromText(*col, text);
+    // A value that does not suit its column ends the import with lx::Error, as
+    // the import itself does.
+    try {
+        for (const auto &row : content.rows) {
+            lx::CertificateRecord record;
+            for (const auto &[name, text] : row)
+                if (const auto col = lx::FindCertificateColumn(name))
+                    record.setFromText(*col, text);
+        }
+    } catch (const lx::Error &) {
     }
     return 0;
 }
