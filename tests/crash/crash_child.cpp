@@ -19,69 +19,65 @@
 
 namespace {
 
-int printRows(const std::string &database, const std::string &sql)
+void printRows(fb::Transaction &tr, const std::string &sql)
 {
-    try {
-        fb::Database db;
-        db.attach(lx::test::dbParams({}, database));
-        fb::Transaction tr(db);
-        tr.start();
-        fb::Statement st(tr, sql);
-        st.execute();
-        while (st.fetch()) {
-            for (int i = 0; i < st.columnCount(); ++i)
-                std::cout << (i ? "|" : "") << st.text(i);
-            std::cout << '\n';
-        }
-        st.close();
-        tr.commit();
-        db.detach();
-    } catch (const std::exception &e) {
-        std::cerr << e.what() << '\n';
-        return 1;
+    tr.start();
+    fb::Statement st(tr, sql);
+    st.execute();
+    while (st.fetch()) {
+        for (int i = 0; i < st.columnCount(); ++i)
+            std::cout << (i ? "|" : "") << st.text(i);
+        std::cout << '\n';
     }
-    return 0;
+    st.close();
+    tr.commit();
+}
+
+void saveRounds(fb::Transaction &tr, int rounds)
+{
+    std::vector<std::int64_t> ids;
+    tr.start();
+    {
+        fb::Statement st(tr, "select ID from BD_HL order by ID");
+        st.execute();
+        while (st.fetch())
+            ids.push_back(st.int64(0));
+    }
+    tr.commit();
+    for (int k = 1; k <= rounds; ++k) {
+        const std::string version = "V" + std::to_string(k);
+        for (const std::int64_t id : ids) {
+            tr.start();
+            lx::CertificateRepository repo(tr);
+            auto record = repo.Refresh(id);
+            if (!record)
+                throw std::runtime_error("certificate " + std::to_string(id) + " is gone");
+            for (const lx::Col c :
+                 {lx::Col::SURNAME, lx::Col::NAME, lx::Col::PATRONIMIC, lx::Col::EMPLOYER})
+                record->setText(c, version);
+            repo.Update(*record, id);
+            tr.commit();
+        }
+    }
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc == 4 && std::string(argv[1]) == "rows")
-        return printRows(argv[2], argv[3]);
-    if (argc != 4 || std::string(argv[1]) != "save") {
+    const std::string command = argc == 4 ? argv[1] : "";
+    if (command != "save" && command != "rows") {
         std::cerr << "usage: crash_child save DATABASE ROUNDS | rows DATABASE SQL\n";
         return 2;
     }
-    const int rounds = std::atoi(argv[3]);
     try {
         fb::Database db;
         db.attach(lx::test::dbParams({}, argv[2]));
         fb::Transaction tr(db);
-        std::vector<std::int64_t> ids;
-        tr.start();
-        {
-            fb::Statement st(tr, "select ID from BD_HL order by ID");
-            st.execute();
-            while (st.fetch())
-                ids.push_back(st.int64(0));
-        }
-        tr.commit();
-        for (int k = 1; k <= rounds; ++k) {
-            const std::string version = "V" + std::to_string(k);
-            for (const std::int64_t id : ids) {
-                tr.start();
-                lx::CertificateRepository repo(tr);
-                auto record = repo.Refresh(id);
-                if (!record)
-                    throw std::runtime_error("certificate " + std::to_string(id) + " is gone");
-                for (const lx::Col c :
-                     {lx::Col::SURNAME, lx::Col::NAME, lx::Col::PATRONIMIC, lx::Col::EMPLOYER})
-                    record->setText(c, version);
-                repo.Update(*record, id);
-                tr.commit();
-            }
-        }
+        if (command == "rows")
+            printRows(tr, argv[3]);
+        else
+            saveRounds(tr, std::atoi(argv[3]));
         db.detach();
     } catch (const std::exception &e) {
         std::cerr << e.what() << '\n';
