@@ -168,10 +168,9 @@ std::string UnknownElementQuestion(const std::string &element)
     return "Поле" + element + "в БД не найдено. Прервать загрузку?";
 }
 
-RegisterImportResult LoadRegisterFile(CertificateRepository &repo, const fs::path &file,
-                                      const RegisterImportOptions &options, IMessages &messages)
+RegisterFileContent ReadRegisterContent(const std::string &data)
 {
-    const DocPtr doc = parse(readLimited(file));
+    const DocPtr doc = parse(data);
     const xmlNode *root = xmlDocGetRootElement(doc.get());
     if (!root)
         throw Error("Данных не найдено. Проверьте файл");
@@ -186,24 +185,35 @@ RegisterImportResult LoadRegisterFile(CertificateRepository &repo, const fs::pat
     if (!rowset)
         throw Error("В файле нет элемента ROWSET. Операция прервана.");
 
+    RegisterFileContent content;
+    if (xmlChar *a = xmlGetProp(rowset, BAD_CAST "LPU_OGRN")) {
+        content.lpuOgrn = reinterpret_cast<const char *>(a);
+        xmlFree(a);
+    }
+    for (const xmlNode *fields : rowFields(rowset)) {
+        auto &row = content.rows.emplace_back();
+        for (const xmlNode *e = firstElement(fields); e; e = nextElement(e))
+            row.emplace_back(nodeName(e), nodeText(e));
+    }
+    return content;
+}
+
+RegisterImportResult LoadRegisterFile(CertificateRepository &repo, const fs::path &file,
+                                      const RegisterImportOptions &options, IMessages &messages)
+{
+    const RegisterFileContent content = ReadRegisterContent(readLimited(file));
     fb::Transaction &tr = repo.transaction();
     const FieldRow lpu = ReadLpuRow(tr, options.lpuId);
     const std::string ours = FieldText(lpu, "LPU_OGRN");
-    std::string theirs;
-    if (xmlChar *a = xmlGetProp(rowset, BAD_CAST "LPU_OGRN")) {
-        theirs = reinterpret_cast<const char *>(a);
-        xmlFree(a);
-    }
-    if (theirs != ours)
-        throw Error("Не совпадают ОГРН. У Вашего ЛПУ " + ours + " в файле " + theirs +
+    if (content.lpuOgrn != ours)
+        throw Error("Не совпадают ОГРН. У Вашего ЛПУ " + ours + " в файле " + content.lpuOgrn +
                     ". Операция прервана.");
 
     RegisterImportResult result;
-    for (const xmlNode *fields : rowFields(rowset)) {
+    for (const auto &fields : content.rows) {
         CertificateRecord record;
         ApplyNewRecordDefaults(record, lpu, options.userId, options.userName);
-        for (const xmlNode *e = firstElement(fields); e; e = nextElement(e)) {
-            const std::string name = nodeName(e);
+        for (const auto &[name, text] : fields) {
             const auto col = FindCertificateColumn(name);
             if (!col) {
                 if (name == "LN_VERSION")
@@ -218,7 +228,7 @@ RegisterImportResult LoadRegisterFile(CertificateRepository &repo, const fs::pat
             // The database gives the key.
             if (*col == Col::ID)
                 continue;
-            record.setFromText(*col, nodeText(e));
+            record.setFromText(*col, text);
         }
         record.setInt(Col::IS_CLOSED, 1);
         record.setInt(Col::ID, repo.NewId());

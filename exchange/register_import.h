@@ -12,21 +12,23 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace lx {
 
 struct RegisterImportOptions
 {
-    int lpuId = 0;        // the current institution
-    int userId = -2;      // the creating user of the new certificates
+    int lpuId = 0;   // the current institution
+    int userId = -2; // the creating user of the new certificates
     std::string userName;
 };
 
 struct RegisterImportResult
 {
-    std::size_t loaded = 0; // certificates stored
+    std::size_t loaded = 0;   // certificates stored
     std::size_t replaced = 0; // stored certificates deleted by number
-    bool aborted = false;   // "Yes" to the question about an unknown element
+    bool aborted = false;     // "Yes" to the question about an unknown element
 };
 
 // Files above this size are refused.
@@ -36,6 +38,18 @@ inline constexpr int kRegisterDepthLimit = 32;
 
 // The question for an element without a column (the pieces run together).
 std::string UnknownElementQuestion(const std::string &element);
+
+// What a register file holds: the LPU_OGRN of its ROWSET and, per row, the
+// elements of its certificate in file order (name, text).
+struct RegisterFileContent
+{
+    std::string lpuOgrn;
+    std::vector<std::vector<std::pair<std::string, std::string>>> rows;
+};
+
+// Reads the bytes of a register file without touching the database; throws
+// lx::Error for bytes that are not a register file.
+RegisterFileContent ReadRegisterContent(const std::string &data);
 
 // Throws lx::Error for a file that cannot be loaded (nothing changed), and
 // rethrows a failure while storing a row (that row changed nothing; the rows

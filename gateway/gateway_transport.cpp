@@ -20,8 +20,32 @@ namespace lx::gateway {
 namespace {
 
 const std::regex kIdentifier(R"(\d{4}-\d{4}-\d{4,5}-\d{2}-\d{10})");
-const std::regex kIdentifierAnswer(R"re(id=\"identifier\"[^><]*>([^><]+)</)re");
-const std::regex kErrorAnswer(R"re(id=\"error\"[^><]*>([^><]+)</)re");
+
+// Whether the page holds marker, then anything but "<" and ">", then ">", text
+// without "<" and ">", and "</" (an element with that attribute and text).
+// Scanned by hand: std::regex recurses once per character and a long page
+// would overflow the stack.
+bool hasMarkedText(const std::string &page, const std::string &marker)
+{
+    const auto plain = [&](std::size_t i) { return page[i] != '<' && page[i] != '>'; };
+    std::size_t at = page.find(marker);
+    while (at != std::string::npos) {
+        std::size_t i = at + marker.size();
+        while (i < page.size() && plain(i))
+            ++i;
+        // Every later marker before i ends its attributes at i as well: the
+        // search goes on from there, so the page is read at most twice.
+        at = page.find(marker, i);
+        if (i == page.size() || page[i] != '>')
+            continue;
+        const std::size_t text = ++i;
+        while (i < page.size() && plain(i))
+            ++i;
+        if (i > text && page.compare(i, 2, "</") == 0)
+            return true;
+    }
+    return false;
+}
 
 std::chrono::milliseconds envMs(const char *name, std::chrono::milliseconds def)
 {
@@ -76,14 +100,14 @@ bool isWholeIdentifier(const std::string &text)
 UploadAnswer ParseUploadAnswer(const std::string &page)
 {
     UploadAnswer a;
-    if (std::regex_search(page, kIdentifierAnswer)) {
+    if (hasMarkedText(page, "id=\"identifier\"")) {
         std::string rest = page.substr(page.find("id=\"identifier\"") + 15);
         rest.erase(0, 1);
         if (const auto q = rest.find("\">"); q != std::string::npos)
             rest = rest.substr(q + 2);
         a.kind = UploadAnswer::Identifier;
         a.text = rest.substr(0, rest.find("</"));
-    } else if (std::regex_search(page, kErrorAnswer)) {
+    } else if (hasMarkedText(page, "id=\"error\"")) {
         std::string rest = page.substr(page.find("id=\"error\"") + 10);
         rest.erase(0, 1);
         a.kind = UploadAnswer::Error;

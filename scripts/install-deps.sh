@@ -15,6 +15,8 @@ PACKAGES=(
   help2man desktop-file-utils
   qtkeychain-qt6-dev
   libavahi-client-dev
+  # fuzz targets: clang with libFuzzer and the sanitizers
+  clang libclang-rt-dev llvm
 )
 
 missing=()

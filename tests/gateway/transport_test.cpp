@@ -186,10 +186,12 @@ TEST(UploadAnswerParsing, TakesTheIdentifierAfterFurtherAttributesOrTheErrorText
 {
     struct Case
     {
-        const char *page;
+        std::string page;
         UploadAnswer::Kind kind;
-        const char *text;
+        std::string text;
     };
+    // Pages far longer than a real answer (the reader once overflowed the stack on them).
+    const std::string longText(60000, 'x');
     for (const Case &c : {
              Case{"<p id=\"identifier\">1111-2222-3333-44-5555555555</p>", UploadAnswer::Identifier,
                   "1111-2222-3333-44-5555555555"},
@@ -199,10 +201,18 @@ TEST(UploadAnswerParsing, TakesTheIdentifierAfterFurtherAttributesOrTheErrorText
                   "Неверный формат"},
              Case{"<div id=\"identifier\"><b>nested</b></div>", UploadAnswer::Unknown, ""},
              Case{"<html>nothing</html>", UploadAnswer::Unknown, ""},
+             Case{"<div id=\"error\"></div>", UploadAnswer::Unknown, ""},
+             Case{"<div id=\"error\" class=\"a\"", UploadAnswer::Unknown, ""},
+             Case{"<a id=\"identifier\">x<b id=\"identifier\">ID</b>", UploadAnswer::Identifier,
+                  "ID"},
+             Case{"<p id=\"identifier\">" + longText + "</p>", UploadAnswer::Identifier, longText},
+             Case{"<p id=\"identifier\" title=\"" + longText + "\">ID</p>",
+                  UploadAnswer::Identifier, "ID"},
+             Case{"<p id=\"error\">" + longText + "</p>", UploadAnswer::Error, longText},
          }) {
         const UploadAnswer a = ParseUploadAnswer(c.page);
-        EXPECT_EQ(a.kind, c.kind) << c.page;
-        EXPECT_EQ(a.text, c.text) << c.page;
+        EXPECT_EQ(a.kind, c.kind) << c.page.substr(0, 80);
+        EXPECT_EQ(a.text, c.text) << c.page.substr(0, 80);
     }
 }
 

@@ -1,8 +1,8 @@
 #include "tests/support/command.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <csignal>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/time.h>
@@ -14,6 +14,18 @@ extern char **environ;
 namespace lx::test {
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
 
 // The child's environment, made before the fork: between fork and exec a copy
 // of a threaded process may only call what is safe there.
@@ -67,7 +79,10 @@ CommandResult runCommand(const std::vector<std::string> &argv, const CommandOpti
         ::close(errPipe[0]);
         ::close(outPipe[1]);
         ::close(errPipe[1]);
-        if (options.addressSpaceLimit) {
+        // Under AddressSanitizer the child maps terabytes of shadow memory at
+        // start, so an address-space limit would only stop it from starting;
+        // the peak resident memory still tells how much it used.
+        if (options.addressSpaceLimit && !kAddressSanitizer) {
             const rlimit lim{options.addressSpaceLimit, options.addressSpaceLimit};
             ::setrlimit(RLIMIT_AS, &lim);
         }
