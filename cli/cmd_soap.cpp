@@ -32,10 +32,11 @@ int usage(bool asked)
            "save checks, composes, signs and posts it to the service set by the values\n"
            "LnServiceHost and LnServiceNamespace under Software\\VaskorRF\\LANERIX, prints the\n"
            "service's answer as the window shows it and saves what the answer changes. Nobody is\n"
-           "asked: findings of the checks refuse the sending, and closeLn needs --yes. Exit\n"
-           "status 0 when the envelope was printed or the service accepted the certificate, 1\n"
-           "for a certificate that is missing or refused by the checks or the service, a signing\n"
-           "or transport failure, or an empty answer, 2 for a wrong command line.\n";
+           "asked: findings of the checks refuse the sending, and closeLn needs --yes.\n"
+           "Exit status: 0 when the envelope was printed or the service accepted the\n"
+           "certificate, 1 for a certificate that is missing or refused by the checks or the\n"
+           "service, a signing or transport failure, or an empty answer, 2 for a wrong command\n"
+           "line; --help prints this text.\n";
     return asked ? 0 : 2;
 }
 
