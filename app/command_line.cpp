@@ -33,9 +33,15 @@ void SetCommandLine(int argc, char **argv)
     SetCommandLine(std::move(args));
 }
 
-void SetCommandLine(std::vector<std::string> args) { storedArgs() = std::move(args); }
+void SetCommandLine(std::vector<std::string> args)
+{
+    storedArgs() = std::move(args);
+}
 
-const std::vector<std::string> &CommandLine() { return storedArgs(); }
+const std::vector<std::string> &CommandLine()
+{
+    return storedArgs();
+}
 
 bool TestModeSwitch(const std::vector<std::string> &args)
 {
@@ -63,9 +69,21 @@ bool CommandLineHasLowerTest(const std::vector<std::string> &args)
     return joined.find("-test") != std::string::npos;
 }
 
-bool TestModeSwitch() { return TestModeSwitch(CommandLine()); }
-bool DebugSwitch() { return DebugSwitch(CommandLine()); }
-bool FirstParamIsLowerTest() { return FirstParamIsLowerTest(CommandLine()); }
-bool CommandLineHasLowerTest() { return CommandLineHasLowerTest(CommandLine()); }
+bool TestModeSwitch()
+{
+    return TestModeSwitch(CommandLine());
+}
+bool DebugSwitch()
+{
+    return DebugSwitch(CommandLine());
+}
+bool FirstParamIsLowerTest()
+{
+    return FirstParamIsLowerTest(CommandLine());
+}
+bool CommandLineHasLowerTest()
+{
+    return CommandLineHasLowerTest(CommandLine());
+}
 
 } // namespace lx

@@ -8,7 +8,10 @@ namespace {
 
 constexpr const char *kFallbackKey = "\\Software\\QUORVANT";
 
-std::string countName(const std::string &name) { return name + "_COUNT"; }
+std::string countName(const std::string &name)
+{
+    return name + "_COUNT";
+}
 std::string itemName(const std::string &name, std::size_t i)
 {
     return name + "_" + std::to_string(i);
@@ -17,8 +20,7 @@ std::string itemName(const std::string &name, std::size_t i)
 } // namespace
 
 TIniValues::TIniValues(const std::string &keyPath)
-    : m_path(keyPath.empty() ? kFallbackKey : keyPath),
-      m_key(reg::Key::open(m_path, true))
+    : m_path(keyPath.empty() ? kFallbackKey : keyPath), m_key(reg::Key::open(m_path, true))
 {}
 
 TIniValues::~TIniValues() = default;
@@ -63,7 +65,8 @@ void TIniValues::ReadList(const std::string &name, std::vector<std::string> &lis
     m_key->registry().transaction([&] {
         const std::int32_t count = m_key->readInteger(countName(name)).value_or(0);
         for (std::int32_t i = 0; i < count; ++i)
-            list.push_back(m_key->readString(itemName(name, static_cast<std::size_t>(i))).value_or(""));
+            list.push_back(
+                m_key->readString(itemName(name, static_cast<std::size_t>(i))).value_or(""));
     });
 }
 

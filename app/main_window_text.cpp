@@ -30,6 +30,9 @@ int DatabasePanelWidth(const std::string &panelText)
     return 6 * static_cast<int>(Utf8Length(panelText));
 }
 
-std::string UserPanelText(const std::string &userName) { return "Пользователь: " + userName; }
+std::string UserPanelText(const std::string &userName)
+{
+    return "Пользователь: " + userName;
+}
 
 } // namespace lx

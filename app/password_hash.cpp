@@ -41,8 +41,7 @@ std::vector<unsigned char> derive(const std::string &password, const unsigned ch
     std::vector<unsigned char> out(len);
     if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt,
                           static_cast<int>(saltLen), iterations, EVP_sha256(),
-                          static_cast<int>(len), out.data())
-        != 1)
+                          static_cast<int>(len), out.data()) != 1)
         throw Error("Ошибка вычисления хеша пароля");
     return out;
 }
@@ -68,12 +67,12 @@ bool parse(const std::string &stored, Parsed &p)
         return false;
     long iterations = 0;
     auto [end, ec] = std::from_chars(stored.data() + a, stored.data() + b, iterations);
-    if (ec != std::errc() || end != stored.data() + b || iterations < 1
-        || iterations > kMaxIterations)
+    if (ec != std::errc() || end != stored.data() + b || iterations < 1 ||
+        iterations > kMaxIterations)
         return false;
     p.iterations = static_cast<int>(iterations);
-    return fromHex(stored.substr(b + 1, c - b - 1), p.salt)
-           && fromHex(stored.substr(c + 1), p.hash);
+    return fromHex(stored.substr(b + 1, c - b - 1), p.salt) &&
+           fromHex(stored.substr(c + 1), p.hash);
 }
 
 } // namespace
@@ -83,8 +82,8 @@ std::string HashPasswordWithSalt(const std::string &password, const std::string 
 {
     const auto *s = reinterpret_cast<const unsigned char *>(salt.data());
     const auto hash = derive(password, s, salt.size(), iterations, kHashBytes);
-    return std::string(kPasswordHashScheme) + "$" + std::to_string(iterations) + "$"
-           + toHex(s, salt.size()) + "$" + toHex(hash.data(), hash.size());
+    return std::string(kPasswordHashScheme) + "$" + std::to_string(iterations) + "$" +
+           toHex(s, salt.size()) + "$" + toHex(hash.data(), hash.size());
 }
 
 std::string HashPassword(const std::string &password)
@@ -105,17 +104,17 @@ PasswordMatch VerifyPassword(const std::string &password, const std::string &sto
 {
     Parsed p;
     if (parse(stored, p)) {
-        const auto got = derive(password, p.salt.data(), p.salt.size(), p.iterations,
-                                p.hash.size());
+        const auto got =
+            derive(password, p.salt.data(), p.salt.size(), p.iterations, p.hash.size());
         return CRYPTO_memcmp(got.data(), p.hash.data(), got.size()) == 0 ? PasswordMatch::Yes
-                                                                        : PasswordMatch::No;
+                                                                         : PasswordMatch::No;
     }
     // Clear text: compare digests of equal length so the time does not depend on
     // where the texts differ or on their lengths.
     unsigned char a[EVP_MAX_MD_SIZE], b[EVP_MAX_MD_SIZE];
     unsigned int la = 0, lb = 0;
-    if (EVP_Digest(password.data(), password.size(), a, &la, EVP_sha256(), nullptr) != 1
-        || EVP_Digest(stored.data(), stored.size(), b, &lb, EVP_sha256(), nullptr) != 1)
+    if (EVP_Digest(password.data(), password.size(), a, &la, EVP_sha256(), nullptr) != 1 ||
+        EVP_Digest(stored.data(), stored.size(), b, &lb, EVP_sha256(), nullptr) != 1)
         throw Error("Ошибка вычисления хеша пароля");
     return CRYPTO_memcmp(a, b, la) == 0 ? PasswordMatch::YesPlainText : PasswordMatch::No;
 }

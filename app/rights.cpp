@@ -29,8 +29,14 @@ bool HasRight(Right right, int role, int mayExport)
     return false;
 }
 
-bool HasRight(const TDM &dm, Right right) { return HasRight(right, dm.UserRole, dm.UserMayExport); }
+bool HasRight(const TDM &dm, Right right)
+{
+    return HasRight(right, dm.UserRole, dm.UserMayExport);
+}
 
-bool NewerDatabaseLongMessage(int role) { return role > 0; }
+bool NewerDatabaseLongMessage(int role)
+{
+    return role > 0;
+}
 
 } // namespace lx

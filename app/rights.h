@@ -19,10 +19,10 @@ enum class Right {
     EditCertificates,        // insert, change and delete certificates
     ReopenClosedCertificate, // clear "ЛН закрыт"
     EditReferenceBooks,
-    OfferOwnDoctorData,      // offer to fill doctor fields with the user's staff data
-    AdministerProgram,       // "Данные ЛПУ", backup, restore; the service submenus
+    OfferOwnDoctorData, // offer to fill doctor fields with the user's staff data
+    AdministerProgram,  // "Данные ЛПУ", backup, restore; the service submenus
     EditReportTemplates,
-    ExportRegisters,         // build and load register files, open the gateway window
+    ExportRegisters, // build and load register files, open the gateway window
     UpdateOlderDatabase,
     NewStaffIsAdministrator, // a new staff record becomes an administrator account
 };

@@ -117,18 +117,20 @@ std::string AdminPassword()
     return ini.ReadString("DBAdminPassword", "pondrelix");
 }
 
-int RequiredDbVersion() { return build::kDataBaseVersion; }
+int RequiredDbVersion()
+{
+    return build::kDataBaseVersion;
+}
 
 TDM::TDM(Options options)
-    : m_messages(options.messages),
-      m_base(std::make_unique<fb::Database>()),
+    : m_messages(options.messages), m_base(std::make_unique<fb::Database>()),
       m_transact(std::make_unique<fb::Transaction>(*m_base))
 {
     if (!m_messages)
         throw std::invalid_argument("TDM needs a message interface");
     UpdateHook = std::move(options.updateHook);
-    ProgramFolder = options.programFolder.empty() ? platform::programFolder()
-                                                  : options.programFolder;
+    ProgramFolder =
+        options.programFolder.empty() ? platform::programFolder() : options.programFolder;
     m_settings = std::make_unique<TIniValues>(kMainKey);
     if (!options.runStartup)
         return;
@@ -172,7 +174,10 @@ TDM::~TDM()
     }
 }
 
-bool TDM::Connected() const { return m_base->isAttached(); }
+bool TDM::Connected() const
+{
+    return m_base->isAttached();
+}
 
 fb::ConnectParams TDM::ConnectionParams(const std::string &database) const
 {
@@ -322,7 +327,8 @@ bool TDM::CheckDatabaseVersion()
             // Success is what the database says, not what the update reported.
             if (!Connected() || ReadDbVersion() != required)
                 RefuseVersion();
-            DbVersionText = " !!! Произведено обновление базы до версии " + std::to_string(required);
+            DbVersionText =
+                " !!! Произведено обновление базы до версии " + std::to_string(required);
             return true;
         }
         // The program ends without its window: it must not end without a word.
@@ -349,7 +355,8 @@ void TDM::RefuseVersion()
 {
     Disconnect();
     if (UserRole > 0)
-        throw Error("Версия исполняемого файла не соответствует версии БД. Обратитесь к администратору.");
+        throw Error(
+            "Версия исполняемого файла не соответствует версии БД. Обратитесь к администратору.");
     throw Error("Версия исполняемого файла не соответствует версии БД");
 }
 
@@ -380,7 +387,10 @@ void TDM::CloseAllDataSets()
         close();
 }
 
-void TDM::RegisterDataSet(std::function<void()> close) { m_dataSetClosers.push_back(std::move(close)); }
+void TDM::RegisterDataSet(std::function<void()> close)
+{
+    m_dataSetClosers.push_back(std::move(close));
+}
 
 fs::path TDM::AddressDbPath()
 {

@@ -24,9 +24,7 @@ class TIniValues;
 class DbError : public std::runtime_error
 {
 public:
-    DbError(const std::string &text, int sqlCode)
-        : std::runtime_error(text), m_sqlCode(sqlCode)
-    {}
+    DbError(const std::string &text, int sqlCode) : std::runtime_error(text), m_sqlCode(sqlCode) {}
     int sqlCode() const { return m_sqlCode; }
 
 private:
@@ -57,7 +55,7 @@ public:
         // may update it; returns 1 when updated, 2 otherwise. Unset: the
         // update library is reported missing and 2 is returned.
         std::function<int(TDM &)> updateHook;
-        bool runStartup = true;              // false: construct disconnected (tests)
+        bool runStartup = true; // false: construct disconnected (tests)
     };
 
     explicit TDM(Options options);

@@ -12,8 +12,7 @@ const char *const kWinRestorerDefaultFlagText =
     "элементом [default]. Параметры по умолчанию могут содержать только установленные "
     "элементы -  [size, location, state]. ";
 
-TWinRestorer::TWinRestorer(TWinRestorerFlags defaultFlags)
-    : m_defaultFlags(defaultFlags)
+TWinRestorer::TWinRestorer(TWinRestorerFlags defaultFlags) : m_defaultFlags(defaultFlags)
 {
     if (defaultFlags & wrDefault)
         throw EWinRestorer(kWinRestorerDefaultFlagText);
@@ -69,10 +68,17 @@ void TWinRestorer::restore(IPlacedWindow &window, TWinRestorerFlags flags) const
 
     if (flags & wrState) {
         switch (ini.ReadInteger("_WindowState", 0)) {
-        case 1: window.SetState(TWindowState::Minimized); break;
-        case 2: window.SetState(TWindowState::Normal); break;
-        case 3: window.SetState(TWindowState::Maximized); break;
-        default: break; // anything else leaves the state as it is
+        case 1:
+            window.SetState(TWindowState::Minimized);
+            break;
+        case 2:
+            window.SetState(TWindowState::Normal);
+            break;
+        case 3:
+            window.SetState(TWindowState::Maximized);
+            break;
+        default:
+            break; // anything else leaves the state as it is
         }
     }
 

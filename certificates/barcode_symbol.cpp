@@ -61,8 +61,8 @@ BarcodeMatrix EncodeBarcode(std::string_view utf8Text)
     BarcodeMatrix m;
     m.width = s->width;
     m.height = s->rows;
-    if (m.width <= 0 || m.height <= 0 || s->bitmap_width % m.width != 0
-        || s->bitmap_height % m.height != 0)
+    if (m.width <= 0 || m.height <= 0 || s->bitmap_width % m.width != 0 ||
+        s->bitmap_height % m.height != 0)
         throw Error("Ошибка штрих-кода: неожиданный размер символа");
     const int px = s->bitmap_width / m.width;
     const int py = s->bitmap_height / m.height;
@@ -70,12 +70,12 @@ BarcodeMatrix EncodeBarcode(std::string_view utf8Text)
     for (int y = 0; y < m.height; ++y) {
         for (int x = 0; x < m.width; ++x) {
             // Sample the middle of the module; the bitmap is RGB, dark is black.
-            const std::size_t i = (static_cast<std::size_t>(y * py + py / 2)
-                                       * static_cast<std::size_t>(s->bitmap_width)
-                                   + static_cast<std::size_t>(x * px + px / 2))
-                                  * 3;
-            m.modules[static_cast<std::size_t>(y) * static_cast<std::size_t>(m.width)
-                      + static_cast<std::size_t>(x)] = s->bitmap[i] < 128 ? 1 : 0;
+            const std::size_t i = (static_cast<std::size_t>(y * py + py / 2) *
+                                       static_cast<std::size_t>(s->bitmap_width) +
+                                   static_cast<std::size_t>(x * px + px / 2)) *
+                                  3;
+            m.modules[static_cast<std::size_t>(y) * static_cast<std::size_t>(m.width) +
+                      static_cast<std::size_t>(x)] = s->bitmap[i] < 128 ? 1 : 0;
         }
     }
     return m;

@@ -18,14 +18,14 @@ inline constexpr int kBarcodeQuietZone = 2;
 // The modules of one symbol, without the quiet zone.
 struct BarcodeMatrix
 {
-    int width = 0;  // modules
-    int height = 0; // modules
+    int width = 0;                     // modules
+    int height = 0;                    // modules
     std::vector<std::uint8_t> modules; // row by row, 1 = dark
 
     bool dark(int x, int y) const
     {
-        return modules[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)
-                       + static_cast<std::size_t>(x)] != 0;
+        return modules[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                       static_cast<std::size_t>(x)] != 0;
     }
     bool empty() const { return width == 0 || height == 0; }
 };

@@ -78,11 +78,10 @@ std::string ListCellText(const ListRow &row, std::size_t column)
 TCertificateEditor::TCertificateEditor(fb::Transaction &tr, ICertificateEditorHost &host,
                                        IMessages &messages, EditorUser user)
     : m_tr(tr), m_host(host), m_messages(messages), m_user(std::move(user)),
-      m_repo(std::make_unique<CertificateRepository>(tr)),
-      m_reasons(MakeReasonsList()), m_additional(MakeAdditionalReasonsList()),
-      m_relations(MakeRelationsList()), m_breaches(MakeBreachesList()),
-      m_outcomes(MakeOutcomesList()), m_titles(MakeDoctorTitlesList()),
-      m_doctors(MakeDoctorsList()), m_chairmen(MakeDoctorsList()),
+      m_repo(std::make_unique<CertificateRepository>(tr)), m_reasons(MakeReasonsList()),
+      m_additional(MakeAdditionalReasonsList()), m_relations(MakeRelationsList()),
+      m_breaches(MakeBreachesList()), m_outcomes(MakeOutcomesList()),
+      m_titles(MakeDoctorTitlesList()), m_doctors(MakeDoctorsList()), m_chairmen(MakeDoctorsList()),
       m_employers(MakeInsurersList(0)), m_sanatoriums(MakeInsurersList(1)),
       m_mkb10(MakeMkb10List()), m_nowLpu(MakeNowLpuList())
 {
@@ -336,8 +335,7 @@ void TCertificateEditor::updateElectronicState()
 {
     if (m_user.debug)
         return;
-    m_electronicEnabled =
-        lx::ElectronicLnEnabled(m_record.integer(Col::IS_CLOSED) == 1, m_lpu);
+    m_electronicEnabled = lx::ElectronicLnEnabled(m_record.integer(Col::IS_CLOSED) == 1, m_lpu);
 }
 
 void TCertificateEditor::changed()
@@ -516,8 +514,7 @@ void TCertificateEditor::RefillInstitution()
     if (!Editing())
         return;
     if (m_messages.show("Заполнить данными ЛПУ по-умолчанию?", kCaption, MsgIcon::Question,
-                        MsgButtons::YesNo)
-        != MsgResult::Yes)
+                        MsgButtons::YesNo) != MsgResult::Yes)
         return;
     ApplyNewRecordDefaults(m_record, m_lpu, m_user.userId, m_user.userName);
     changed();
@@ -560,8 +557,9 @@ CheckOutcome TCertificateEditor::RunSaveChecks(bool printing)
         RebuildBarcode();
         return CheckOutcome::Passed;
     }
-    SaveCheckInput input{m_record, m_storedIsClosed, lx::PregnancyBoxes{m_boxes.yes, m_boxes.no},
-                         m_user.userRole, Editing(), printing};
+    SaveCheckInput input{
+        m_record,        m_storedIsClosed, lx::PregnancyBoxes{m_boxes.yes, m_boxes.no},
+        m_user.userRole, Editing(),        printing};
     try {
         CheckBeforeRules(input, m_messages, m_errorMark);
     } catch (...) {
@@ -570,8 +568,8 @@ CheckOutcome TCertificateEditor::RunSaveChecks(bool printing)
     }
     m_errorMark = false;
     RebuildBarcode();
-    const std::vector<std::string> findings = CollectCertificateErrors(
-        m_record, input.boxes, Editing(), ruleContext(), m_messages);
+    const std::vector<std::string> findings =
+        CollectCertificateErrors(m_record, input.boxes, Editing(), ruleContext(), m_messages);
     changed();
     if (findings.empty())
         return CheckOutcome::Passed;
@@ -618,8 +616,8 @@ bool TCertificateEditor::DeleteRows(const std::vector<int> &rows)
     const int row = rows.empty() ? m_current : rows.front();
     if (row < 0 || row >= RowCount())
         return false;
-    if (m_messages.show("Удалить запись?", kCaption, MsgIcon::Question, MsgButtons::YesNo)
-        != MsgResult::Yes)
+    if (m_messages.show("Удалить запись?", kCaption, MsgIcon::Question, MsgButtons::YesNo) !=
+        MsgResult::Yes)
         return false;
     m_repo->Delete(Row(row).id);
     m_host.CommitRetaining();
@@ -634,8 +632,7 @@ bool TCertificateEditor::DeleteSelectedRows(const std::vector<int> &rows)
     if (rows.size() < 2 || Editing())
         return false;
     if (m_messages.show("Удалить выделенные записи?", kCaption, MsgIcon::Question,
-                        MsgButtons::YesNo)
-        != MsgResult::Yes)
+                        MsgButtons::YesNo) != MsgResult::Yes)
         return false;
     std::vector<std::int64_t> ids;
     ids.reserve(rows.size());

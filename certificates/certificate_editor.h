@@ -27,8 +27,8 @@ struct EditorUser
     int userRole = -2;
     std::string userName;
     int lpuId = 0;
-    bool debug = false;   // first program argument "-DEBUG"
-    bool mayEdit = true;  // the role may insert, change and delete certificates
+    bool debug = false;  // first program argument "-DEBUG"
+    bool mayEdit = true; // the role may insert, change and delete certificates
     bool mayOfferOwnDoctorData = false;
 };
 
@@ -258,8 +258,8 @@ private:
     bool m_applying = false;
     std::string m_barcode;
 
-    TLookupList m_reasons, m_additional, m_relations, m_breaches, m_outcomes, m_titles,
-        m_doctors, m_chairmen, m_employers, m_sanatoriums, m_mkb10, m_nowLpu;
+    TLookupList m_reasons, m_additional, m_relations, m_breaches, m_outcomes, m_titles, m_doctors,
+        m_chairmen, m_employers, m_sanatoriums, m_mkb10, m_nowLpu;
     FieldRow m_lpu;
     std::optional<FieldRow> m_userStaff;
 };

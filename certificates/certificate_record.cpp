@@ -97,8 +97,8 @@ std::optional<fb::Date> ParseDate(std::string_view text)
     int y = 0, m = 0, d = 0;
     char tail = 0;
     const std::string s(text);
-    if (std::sscanf(s.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) == 3
-        || std::sscanf(s.c_str(), "%2d.%2d.%4d%c", &d, &m, &y, &tail) == 3) {
+    if (std::sscanf(s.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) == 3 ||
+        std::sscanf(s.c_str(), "%2d.%2d.%4d%c", &d, &m, &y, &tail) == 3) {
         const fb::Date date{std::chrono::year{y}, std::chrono::month{static_cast<unsigned>(m)},
                             std::chrono::day{static_cast<unsigned>(d)}};
         if (date.ok())
@@ -207,7 +207,8 @@ std::optional<int> CertificateRecord::computedAgeToRep() const
 {
     if (!dateSet(Col::LN_DATE) || !dateSet(Col::BIRTHDAY))
         return std::nullopt;
-    return static_cast<int>(date(Col::LN_DATE)->year()) - static_cast<int>(date(Col::BIRTHDAY)->year());
+    return static_cast<int>(date(Col::LN_DATE)->year()) -
+           static_cast<int>(date(Col::BIRTHDAY)->year());
 }
 
 void CertificateRecord::updateAgeToRep()

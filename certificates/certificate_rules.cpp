@@ -15,7 +15,8 @@ const char *const kCaption = "Внимание";
 
 // The register variant stops at its first finding (outside the grouped rules).
 struct StopRules
-{};
+{
+};
 
 std::optional<int> numericValue(const std::string &s)
 {
@@ -40,9 +41,8 @@ public:
     {
         numberRule(Col::LN_CODE, NumberColumn::LnCode, "Неверный номер ЛН !", "ЛН с номером ",
                    "Дублирование ЛН с номером ");
-        numberRule(Col::PREV_LN_CODE, NumberColumn::PrevLnCode,
-                   "Неверный номер ЛН продолжения!", "ЛН продолжения с номером ",
-                   "Дублирование ЛН продолжения с номером ");
+        numberRule(Col::PREV_LN_CODE, NumberColumn::PrevLnCode, "Неверный номер ЛН продолжения!",
+                   "ЛН продолжения с номером ", "Дублирование ЛН продолжения с номером ");
         numberRule(Col::NEXT_LN_CODE, NumberColumn::NextLnCode, "Неверный номер следующего ЛН !",
                    "следующий ЛН с номером ", "Дублирование следующего ЛН с номером ");
 
@@ -76,12 +76,13 @@ public:
                 fails = end > 0 && end < breach;
             }
             if (fails)
-                groupFinding("Дата нарушения режима не совпадает с периодом освобождения от работы");
+                groupFinding(
+                    "Дата нарушения режима не совпадает с периодом освобождения от работы");
         }
 
         // 11
-        if (r.integer(Col::BOZ_FLAG) < 1 && r.integer(Col::EMPL_FLAG) == 2
-            && !r.filled(Col::PARENT_CODE))
+        if (r.integer(Col::BOZ_FLAG) < 1 && r.integer(Col::EMPL_FLAG) == 2 &&
+            !r.filled(Col::PARENT_CODE))
             finding("Для совместителя необходимо указать № больничного по основному месту работы");
 
         // 12
@@ -101,14 +102,14 @@ public:
                     "\"№ путевки\" и \"ОГРН санатория или клиники НИИ\"");
 
         // 14
-        if (r.dateSet(Col::DATE1) && text(Col::REASON1) != "05" && text(Col::REASON1) != "08"
-            && !isVoucherAdditional(text(Col::REASON2)) && !r.filled(Col::REASON3))
+        if (r.dateSet(Col::DATE1) && text(Col::REASON1) != "05" && text(Col::REASON1) != "08" &&
+            !isVoucherAdditional(text(Col::REASON2)) && !r.filled(Col::REASON3))
             finding("В случае заполненного поля \"Дата 1\", необходимо указать соответствующие "
                     "коды причин нетрудоспособности");
 
         // 15
-        if (r.dateSet(Col::HOSPITAL_DT2) && r.dateSet(Col::RETURN_DATE_LPU)
-            && day(Col::RETURN_DATE_LPU) < day(Col::HOSPITAL_DT2))
+        if (r.dateSet(Col::HOSPITAL_DT2) && r.dateSet(Col::RETURN_DATE_LPU) &&
+            day(Col::RETURN_DATE_LPU) < day(Col::HOSPITAL_DT2))
             finding("Дата окончания нахождения в стационаре должна быть не позднее даты "
                     "\"приступить к работы\"");
 
@@ -159,14 +160,14 @@ public:
         if (!editing)
             return;
         if (r.dateSet(Col::TREAT2_DT2) && day(Col::TREAT2_DT1) > day(Col::TREAT2_DT2))
-            throw ECertificateCheck(
-                "Строка 2 Дата \"С какого числа\" не может быть больше \r\nДаты \"По какое число\"");
+            throw ECertificateCheck("Строка 2 Дата \"С какого числа\" не может быть больше "
+                                    "\r\nДаты \"По какое число\"");
         if (r.dateSet(Col::TREAT2_DT1) && day(Col::TREAT2_DT1) != day(Col::TREAT1_DT2) + 1)
             warn("Строка 2 Дата \"С какого числа\" должна иметь значение \r\nСтрока 1 Дата \"По "
                  "какое число\" + 1 календарный день");
         if (r.dateSet(Col::TREAT3_DT2) && day(Col::TREAT3_DT1) > day(Col::TREAT3_DT2))
-            throw ECertificateCheck(
-                "Строка 3 Дата \"С какого числа\" не может быть больше \r\nДаты \"По какое число\"");
+            throw ECertificateCheck("Строка 3 Дата \"С какого числа\" не может быть больше "
+                                    "\r\nДаты \"По какое число\"");
         if (r.dateSet(Col::TREAT3_DT1) && day(Col::TREAT3_DT1) != day(Col::TREAT2_DT2) + 1)
             warn("Строка 3 Дата \"С какого числа\" должна иметь значение \r\nСтрока 2 Дата \"По "
                  "какое число\" + 1 календарный день");
@@ -175,8 +176,8 @@ public:
     // Closing checks 25 - 27 of the register variant (only when nothing is pending).
     void registerClosingChecks()
     {
-        if (r.dateSet(Col::RETURN_DATE_LPU) && r.dateSet(Col::DATE2)
-            && day(Col::RETURN_DATE_LPU) <= day(Col::DATE2))
+        if (r.dateSet(Col::RETURN_DATE_LPU) && r.dateSet(Col::DATE2) &&
+            day(Col::RETURN_DATE_LPU) <= day(Col::DATE2))
             throw ECertificateCheck(
                 "Дата 2 окончания путевки должна быть ранее даты выхода на работу");
         if (r.dateSet(Col::TREAT2_DT1) && day(Col::TREAT2_DT1) != day(Col::TREAT1_DT2) + 1)
@@ -291,13 +292,14 @@ private:
             if (r.filled(Col::HOSPITAL_BREACH_CODE)) {
                 const auto v = numericValue(text(Col::HOSPITAL_BREACH_CODE));
                 if (v != 24 && v != 25)
-                    groupFinding("Для установленного значения поля \"Иное\" значение поля "
-                                 "\"Отметки о нарушении режима\"  должны иметь заполнены 24 или 25");
+                    groupFinding(
+                        "Для установленного значения поля \"Иное\" значение поля "
+                        "\"Отметки о нарушении режима\"  должны иметь заполнены 24 или 25");
             }
             break;
         case 37:
-            if (!(text(Col::REASON1) == "08" && text(Col::REASON2) == "017"
-                  && r.filled(Col::VOUCHER_NO) && r.dateSet(Col::DATE1) && r.dateSet(Col::DATE2)))
+            if (!(text(Col::REASON1) == "08" && text(Col::REASON2) == "017" &&
+                  r.filled(Col::VOUCHER_NO) && r.dateSet(Col::DATE1) && r.dateSet(Col::DATE2)))
                 groupFinding("Для установленного значения поля \"Иное\" значение поля \"Причины "
                              "нетрудоспособности\": \"код\" должен равняться 08, \"доп.код\" = 17 "
                              "и обязательно должны быть заполнены поля \"№ путевки\", \"Дата1\" и "
@@ -315,8 +317,8 @@ private:
 
     bool voucherComplete() const
     {
-        return r.dateSet(Col::DATE1) && r.dateSet(Col::DATE2) && r.filled(Col::VOUCHER_NO)
-               && r.filled(Col::VOUCHER_OGRN);
+        return r.dateSet(Col::DATE1) && r.dateSet(Col::DATE2) && r.filled(Col::VOUCHER_NO) &&
+               r.filled(Col::VOUCHER_OGRN);
     }
 
     // End of the last release line: line 3, else 2, else 1; 0 when none is set.
@@ -339,8 +341,7 @@ private:
 
 std::vector<std::string> CollectCertificateErrors(const CertificateRecord &record,
                                                   const PregnancyBoxes &boxes, bool editing,
-                                                  const RuleContext &context,
-                                                  IMessages &messages)
+                                                  const RuleContext &context, IMessages &messages)
 {
     if (context.commitRetaining)
         context.commitRetaining();

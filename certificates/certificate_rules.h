@@ -60,8 +60,7 @@ struct RuleContext
 // (the line 2 and line 3 closing checks run only then).
 std::vector<std::string> CollectCertificateErrors(const CertificateRecord &record,
                                                   const PregnancyBoxes &boxes, bool editing,
-                                                  const RuleContext &context,
-                                                  IMessages &messages);
+                                                  const RuleContext &context, IMessages &messages);
 
 // Register variant: empty when the certificate passes, else the one finding.
 // Throws ECertificateCheck when the return date is not after the voucher's

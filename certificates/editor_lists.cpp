@@ -13,8 +13,8 @@ bool sameNoCase(std::string_view a, std::string_view b)
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i]))
-            != std::toupper(static_cast<unsigned char>(b[i])))
+        if (std::toupper(static_cast<unsigned char>(a[i])) !=
+            std::toupper(static_cast<unsigned char>(b[i])))
             return false;
     return true;
 }
@@ -30,8 +30,7 @@ const char *kNotExpired = "(DATE_EXPIRY is null or DATE_EXPIRY > 'now')";
 
 TLookupList classifier(const std::string &table, const std::string &extra)
 {
-    return TLookupList("select * from " + table + " where " + kNotExpired + extra,
-                       "order by CODE");
+    return TLookupList("select * from " + table + " where " + kNotExpired + extra, "order by CODE");
 }
 
 } // namespace
@@ -42,8 +41,8 @@ TLookupList::TLookupList(std::string head, std::string tail)
 
 std::string TLookupList::Sql() const
 {
-    return m_head + "\n" + (m_filter.empty() ? std::string("/* filter */") : m_filter) + "\n"
-           + m_tail;
+    return m_head + "\n" + (m_filter.empty() ? std::string("/* filter */") : m_filter) + "\n" +
+           m_tail;
 }
 
 void TLookupList::Open(fb::Transaction &tr)
@@ -138,32 +137,31 @@ TLookupList MakeDoctorsList()
 {
     return TLookupList("select ID, IDENT_NO, SURNAME, FIRSTNAME, PATRNAME, TREAT1_DOCTOR, "
                        "IS_CHIEF, ID_ROLE, TREAT1_DOCTOR_ROLE from BD_EMPLOYEE\n"
-                       "where ID_ROLE > 0 and "
-                           + std::string(kNotExpired),
+                       "where ID_ROLE > 0 and " +
+                           std::string(kNotExpired),
                        "order by TREAT1_DOCTOR_ROLE");
 }
 
 TLookupList MakeInsurersList(int typeInsured)
 {
     return TLookupList("select ID, NAME, OGRN, ID_TYPE_INSURED from BD_INSUREDS\n"
-                       "where ID_TYPE_INSURED = "
-                           + std::to_string(typeInsured == 1 ? 1 : 0),
+                       "where ID_TYPE_INSURED = " +
+                           std::to_string(typeInsured == 1 ? 1 : 0),
                        "order by NAME");
 }
 
 TLookupList MakeMkb10List()
 {
-    return TLookupList(
-        "select z.ID, z.NO_CLASS, z.NO_BLOCK, z.CODE, z.NAME,\n"
-        "  coalesce(z.NO_BLOCK, '') || ', ' || coalesce(p.NAME, '') as NMBLOCK,\n"
-        "  coalesce(lpad(cast(z.NO_CLASS as varchar(11)), 2, '0'), '') || ', '"
-        " || coalesce(g.NAME, '') as NMCLASS,\n"
-        "  z.CODE || ', ' || z.NAME as CODENAME\n"
-        "from KL_MKB10 z\n"
-        "left join KL_MKB10 p on p.ID = z.PARENT\n"
-        "left join KL_MKB10 g on g.ID = p.PARENT\n"
-        "where coalesce(z.code, '')>''",
-        "order by z.no_class, z.parent, z.no_block, z.code");
+    return TLookupList("select z.ID, z.NO_CLASS, z.NO_BLOCK, z.CODE, z.NAME,\n"
+                       "  coalesce(z.NO_BLOCK, '') || ', ' || coalesce(p.NAME, '') as NMBLOCK,\n"
+                       "  coalesce(lpad(cast(z.NO_CLASS as varchar(11)), 2, '0'), '') || ', '"
+                       " || coalesce(g.NAME, '') as NMCLASS,\n"
+                       "  z.CODE || ', ' || z.NAME as CODENAME\n"
+                       "from KL_MKB10 z\n"
+                       "left join KL_MKB10 p on p.ID = z.PARENT\n"
+                       "left join KL_MKB10 g on g.ID = p.PARENT\n"
+                       "where coalesce(z.code, '')>''",
+                       "order by z.no_class, z.parent, z.no_block, z.code");
 }
 
 TLookupList MakeNowLpuList()

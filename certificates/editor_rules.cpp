@@ -113,17 +113,17 @@ void ApplyPregnancyRestriction(CertificateRecord &r, ListFilters &filters)
 
 bool IsCareReason(const std::string &reason1)
 {
-    return reason1 == "09" || reason1 == "12" || reason1 == "13" || reason1 == "14"
-           || reason1 == "15";
+    return reason1 == "09" || reason1 == "12" || reason1 == "13" || reason1 == "14" ||
+           reason1 == "15";
 }
 
 bool ApplyCareRule(CertificateRecord &r)
 {
     if (IsCareReason(r.text(Col::REASON1)))
         return true;
-    for (Col c : {Col::SERV1_AGE, Col::SERV2_AGE, Col::SERV1_MM, Col::SERV2_MM,
-                  Col::SERV1_RELATION_CODE, Col::SERV2_RELATION_CODE, Col::SERV1_FIO,
-                  Col::SERV2_FIO})
+    for (Col c :
+         {Col::SERV1_AGE, Col::SERV2_AGE, Col::SERV1_MM, Col::SERV2_MM, Col::SERV1_RELATION_CODE,
+          Col::SERV2_RELATION_CODE, Col::SERV1_FIO, Col::SERV2_FIO})
         r.setNull(c);
     return false;
 }
@@ -181,8 +181,8 @@ bool ClosedBoxEnabled(std::optional<std::int64_t> storedIsClosed, int userRole)
 
 bool ElectronicLnEnabled(bool closedTicked, const FieldRow &lpu)
 {
-    return !closedTicked
-           && (!FieldText(lpu, "ECP_EMAIL").empty() || !FieldText(lpu, "ECP_ID").empty());
+    return !closedTicked &&
+           (!FieldText(lpu, "ECP_EMAIL").empty() || !FieldText(lpu, "ECP_ID").empty());
 }
 
 std::string CheckVoucherDates(const CertificateRecord &r)
@@ -194,8 +194,8 @@ std::string CheckVoucherDates(const CertificateRecord &r)
 
 std::string CheckVoucherEndBeforeReturn(const CertificateRecord &r)
 {
-    if (r.dateSet(Col::DATE2) && r.dateSet(Col::RETURN_DATE_LPU)
-        && r.day(Col::DATE2) >= r.day(Col::RETURN_DATE_LPU))
+    if (r.dateSet(Col::DATE2) && r.dateSet(Col::RETURN_DATE_LPU) &&
+        r.day(Col::DATE2) >= r.day(Col::RETURN_DATE_LPU))
         return "Дата 2 окончания путевки должна быть ранее даты выхода на работу";
     return {};
 }
@@ -211,17 +211,17 @@ ReleaseLineColumns ReleaseLine(int line)
 {
     switch (line) {
     case 2:
-        return {Col::TREAT2_DT1, Col::TREAT2_DT2, Col::TREAT2_DOCTOR_ROLE, Col::TREAT2_DOCTOR,
-                Col::TREAT2_DOC_ID, Col::TREAT2_DOCTOR2_ROLE, Col::TREAT2_CHAIRMAN_VK,
-                Col::TREAT2_DOC2_ID};
+        return {Col::TREAT2_DT1,         Col::TREAT2_DT2,    Col::TREAT2_DOCTOR_ROLE,
+                Col::TREAT2_DOCTOR,      Col::TREAT2_DOC_ID, Col::TREAT2_DOCTOR2_ROLE,
+                Col::TREAT2_CHAIRMAN_VK, Col::TREAT2_DOC2_ID};
     case 3:
-        return {Col::TREAT3_DT1, Col::TREAT3_DT2, Col::TREAT3_DOCTOR_ROLE, Col::TREAT3_DOCTOR,
-                Col::TREAT3_DOC_ID, Col::TREAT3_DOCTOR2_ROLE, Col::TREAT3_CHAIRMAN_VK,
-                Col::TREAT3_DOC2_ID};
+        return {Col::TREAT3_DT1,         Col::TREAT3_DT2,    Col::TREAT3_DOCTOR_ROLE,
+                Col::TREAT3_DOCTOR,      Col::TREAT3_DOC_ID, Col::TREAT3_DOCTOR2_ROLE,
+                Col::TREAT3_CHAIRMAN_VK, Col::TREAT3_DOC2_ID};
     default:
-        return {Col::TREAT1_DT1, Col::TREAT1_DT2, Col::TREAT1_DOCTOR_ROLE, Col::TREAT1_DOCTOR,
-                Col::TREAT1_DOC_ID, Col::TREAT1_DOCTOR2_ROLE, Col::TREAT1_CHAIRMAN_VK,
-                Col::TREAT1_DOC2_ID};
+        return {Col::TREAT1_DT1,         Col::TREAT1_DT2,    Col::TREAT1_DOCTOR_ROLE,
+                Col::TREAT1_DOCTOR,      Col::TREAT1_DOC_ID, Col::TREAT1_DOCTOR2_ROLE,
+                Col::TREAT1_CHAIRMAN_VK, Col::TREAT1_DOC2_ID};
     }
 }
 
@@ -229,8 +229,8 @@ std::string CheckReleaseLine(const CertificateRecord &r, int line)
 {
     const ReleaseLineColumns c = ReleaseLine(line);
     if (r.dateSet(c.dt2) && r.day(c.dt2) < r.day(c.dt1))
-        return lineText(line)
-               + " Дата \"С какого числа\" не может быть больше \r\nДаты \"По какое число\"";
+        return lineText(line) +
+               " Дата \"С какого числа\" не может быть больше \r\nДаты \"По какое число\"";
     return {};
 }
 
@@ -241,8 +241,8 @@ std::string ReleaseLineStartWarning(const CertificateRecord &r, int line)
     const ReleaseLineColumns c = ReleaseLine(line);
     const ReleaseLineColumns prev = ReleaseLine(line - 1);
     if (r.dateSet(c.dt1) && r.day(c.dt1) != r.day(prev.dt2) + 1)
-        return lineText(line) + " Дата \"С какого числа\" должна иметь значение \r\n"
-               + lineText(line - 1) + " Дата \"По какое число\" + 1 календарный день";
+        return lineText(line) + " Дата \"С какого числа\" должна иметь значение \r\n" +
+               lineText(line - 1) + " Дата \"По какое число\" + 1 календарный день";
     return {};
 }
 
@@ -304,8 +304,7 @@ bool ApplyDoctorFill(CertificateRecord &r, int line, const std::optional<StaffRo
     const ReleaseLineColumns c = ReleaseLine(line);
     if (r.filled(c.doctor) && r.text(c.doctor) != user->treat1Doctor) {
         if (messages.show("Заменить введенное значение на Ваши данные?", kCaption,
-                          MsgIcon::Question, MsgButtons::YesNo)
-            != MsgResult::Yes)
+                          MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
             return false;
     }
     setTextOrNull(r, c.doctor, user->treat1Doctor);

@@ -90,17 +90,18 @@ void ApplyClosedTicked(CertificateRecord &record, const std::string &userName);
 // "ЛН закрыт" may be changed unless the stored record is closed and the user
 // is neither an administrator nor in single-user mode.
 bool ClosedBoxEnabled(std::optional<std::int64_t> storedIsClosed, int userRole);
-inline constexpr const char *kClosedBoxHint = "Открытие закрытого ЛН доступно только администратору";
+inline constexpr const char *kClosedBoxHint =
+    "Открытие закрытого ЛН доступно только администратору";
 
 // "Электронный ЛН": enabled when the certificate is not closed and the
 // institution has ECP_EMAIL or ECP_ID.
 bool ElectronicLnEnabled(bool closedTicked, const FieldRow &lpu);
 
 // The date checks of single controls. Each returns the message to raise, or "".
-std::string CheckVoucherDates(const CertificateRecord &record);        // "Дата 1"/"Дата 2" changed
+std::string CheckVoucherDates(const CertificateRecord &record); // "Дата 1"/"Дата 2" changed
 std::string CheckVoucherEndBeforeReturn(const CertificateRecord &record); // "Дата 2" closed
-std::string CheckHospitalDates(const CertificateRecord &record);       // a hospital date changed
-std::string CheckReleaseLine(const CertificateRecord &record, int line); // line 1..3 closed
+std::string CheckHospitalDates(const CertificateRecord &record);          // a hospital date changed
+std::string CheckReleaseLine(const CertificateRecord &record, int line);  // line 1..3 closed
 // The warning after closing the start of line 2 or 3 ("" when none).
 std::string ReleaseLineStartWarning(const CertificateRecord &record, int line);
 // "Приступить к работе с" closed: raise (error) or warn.

@@ -55,8 +55,8 @@ bool CheckInn(std::string_view text)
     if (text.size() == 10)
         return innCheckDigit(text, w10) == digitAt(text, 9);
     if (text.size() == 12)
-        return innCheckDigit(text, w11) == digitAt(text, 10)
-               && innCheckDigit(text, w12) == digitAt(text, 11);
+        return innCheckDigit(text, w11) == digitAt(text, 10) &&
+               innCheckDigit(text, w12) == digitAt(text, 11);
     return false;
 }
 

@@ -34,8 +34,7 @@ void CheckBeforeRules(SaveCheckInput &in, IMessages &messages, bool &errorMark)
     if (in.editing) {
         r.updateAgeToRep();
 
-        if (in.storedIsClosed.value_or(0) == 1 && r.integer(Col::IS_CLOSED) == 0
-            && in.userRole > 0)
+        if (in.storedIsClosed.value_or(0) == 1 && r.integer(Col::IS_CLOSED) == 0 && in.userRole > 0)
             throw ECertificateFieldError(
                 "ЛН закрыт и не может редактироваться. Обратитесь к администратору",
                 {Col::IS_CLOSED});

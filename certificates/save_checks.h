@@ -34,12 +34,12 @@ private:
 
 struct SaveCheckInput
 {
-    CertificateRecord &record;      // the edited record; PREGN12W_FLAG and AGE_TO_REP are set here
+    CertificateRecord &record; // the edited record; PREGN12W_FLAG and AGE_TO_REP are set here
     std::optional<std::int64_t> storedIsClosed; // IS_CLOSED as stored; nullopt for a new record
     PregnancyBoxes boxes;
-    int userRole = -2;              // session UserRole
-    bool editing = true;            // the record is being inserted or edited
-    bool printing = false;          // the check runs for printing: no SNILS recommendation
+    int userRole = -2;     // session UserRole
+    bool editing = true;   // the record is being inserted or edited
+    bool printing = false; // the check runs for printing: no SNILS recommendation
 };
 
 // The columns a record must have before it can be saved, in the order they

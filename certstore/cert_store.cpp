@@ -86,7 +86,9 @@ std::string readFile(const fs::path &file)
 
 std::string accessProblem(const fs::path &path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::stat(path.c_str(), &st) != 0)
         return {};
     char mode[8];
@@ -94,9 +96,9 @@ std::string accessProblem(const fs::path &path)
     if (st.st_uid != ::geteuid())
         return "\"" + path.string() + "\" принадлежит другому пользователю.";
     if (st.st_mode & 077)
-        return "доступ к \"" + path.string() + "\" есть у других пользователей (права " + mode
-               + "), а должен быть только у владельца (chmod "
-               + (S_ISDIR(st.st_mode) ? "700" : "600") + ").";
+        return "доступ к \"" + path.string() + "\" есть у других пользователей (права " + mode +
+               "), а должен быть только у владельца (chmod " +
+               (S_ISDIR(st.st_mode) ? "700" : "600") + ").";
     return {};
 }
 
@@ -111,21 +113,17 @@ int storeIndex(const std::string &name)
 {
     for (std::size_t i = 0; i < SystemStoreNames.size(); ++i) {
         const std::string s = SystemStoreNames[i];
-        if (s.size() == name.size()
-            && std::equal(s.begin(), s.end(), name.begin(), [](char a, char b) {
-                   return std::tolower(static_cast<unsigned char>(a))
-                          == std::tolower(static_cast<unsigned char>(b));
-               }))
+        if (s.size() == name.size() &&
+            std::equal(s.begin(), s.end(), name.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) ==
+                       std::tolower(static_cast<unsigned char>(b));
+            }))
             return static_cast<int>(i);
     }
     return -1;
 }
 
-CertStore::CertStore(int index, fs::path folder)
-    : m_index(index)
-    , m_folder(std::move(folder))
-{
-}
+CertStore::CertStore(int index, fs::path folder) : m_index(index), m_folder(std::move(folder)) {}
 
 CertStore CertStore::open(int index)
 {
@@ -173,8 +171,7 @@ std::vector<StoredCertificate> CertStore::certificates() const
     return out;
 }
 
-StoredCertificate CertStore::add(const Certificate &cert,
-                                 const std::optional<fs::path> &keyFile)
+StoredCertificate CertStore::add(const Certificate &cert, const std::optional<fs::path> &keyFile)
 {
     if (!keyFile)
         return store(cert, nullptr);

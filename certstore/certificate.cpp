@@ -23,7 +23,9 @@ namespace {
 UtcTime toUtc(const ASN1_TIME *t)
 {
     UtcTime u;
-    struct tm tm {};
+    struct tm tm
+    {
+    };
     if (t && ASN1_TIME_to_tm(t, &tm)) {
         u.year = tm.tm_year + 1900;
         u.month = tm.tm_mon + 1;
@@ -47,10 +49,7 @@ bool nameHas(const X509_NAME *name, const std::string &oid)
 
 } // namespace
 
-Certificate::Certificate(X509 *owned)
-    : m_x509(owned, X509_free)
-{
-}
+Certificate::Certificate(X509 *owned) : m_x509(owned, X509_free) {}
 
 Certificate Certificate::fromBytes(std::string_view bytes)
 {
@@ -132,8 +131,14 @@ std::string Certificate::serialHex() const
     return toHex(b.data(), b.size(), HexCase::Upper);
 }
 
-UtcTime Certificate::notBefore() const { return toUtc(X509_get0_notBefore(m_x509.get())); }
-UtcTime Certificate::notAfter() const { return toUtc(X509_get0_notAfter(m_x509.get())); }
+UtcTime Certificate::notBefore() const
+{
+    return toUtc(X509_get0_notBefore(m_x509.get()));
+}
+UtcTime Certificate::notAfter() const
+{
+    return toUtc(X509_get0_notAfter(m_x509.get()));
+}
 
 std::string Certificate::signatureAlgorithmOid() const
 {
@@ -154,8 +159,8 @@ std::string Certificate::email() const
     const int at = X509_NAME_get_index_by_NID(subject, NID_pkcs9_emailAddress, -1);
     if (at >= 0) {
         unsigned char *utf8 = nullptr;
-        const int n = ASN1_STRING_to_UTF8(
-            &utf8, X509_NAME_ENTRY_get_data(X509_NAME_get_entry(subject, at)));
+        const int n =
+            ASN1_STRING_to_UTF8(&utf8, X509_NAME_ENTRY_get_data(X509_NAME_get_entry(subject, at)));
         if (n > 0) {
             std::string s(reinterpret_cast<char *>(utf8), n);
             OPENSSL_free(utf8);
@@ -201,8 +206,8 @@ bool Certificate::issuerHas(const std::string &oid) const
 std::string formatUtc(const UtcTime &t)
 {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d.%02d.%04d %02d:%02d:%02d", t.day, t.month, t.year,
-                  t.hour, t.minute, t.second);
+    std::snprintf(buf, sizeof buf, "%02d.%02d.%04d %02d:%02d:%02d", t.day, t.month, t.year, t.hour,
+                  t.minute, t.second);
     return buf;
 }
 

@@ -33,9 +33,9 @@ ENGINE *loadDynamically()
     ENGINE *e = ENGINE_by_id("dynamic");
     if (!e)
         return nullptr;
-    if (!ENGINE_ctrl_cmd_string(e, "SO_PATH", so.c_str(), 0)
-        || !ENGINE_ctrl_cmd_string(e, "ID", "gost", 0)
-        || !ENGINE_ctrl_cmd_string(e, "LOAD", nullptr, 0)) {
+    if (!ENGINE_ctrl_cmd_string(e, "SO_PATH", so.c_str(), 0) ||
+        !ENGINE_ctrl_cmd_string(e, "ID", "gost", 0) ||
+        !ENGINE_ctrl_cmd_string(e, "LOAD", nullptr, 0)) {
         ENGINE_free(e);
         return nullptr;
     }

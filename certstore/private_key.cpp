@@ -203,8 +203,8 @@ KeyPtr readPrivateKey(const std::string &bytes, const Certificate &cert, IMessag
 {
     Passphrase pass;
     pass.messages = messages;
-    pass.prompt = "Введите пароль закрытого ключа сертификата \""
-                  + nameAttribute(cert.subjectX500(), "CN") + "\":";
+    pass.prompt = "Введите пароль закрытого ключа сертификата \"" +
+                  nameAttribute(cert.subjectX500(), "CN") + "\":";
     KeyPtr key = parse(bytes, &pass);
     if (!key) {
         ERR_clear_error();

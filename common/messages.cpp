@@ -46,11 +46,11 @@ RecordingMessages::~RecordingMessages()
     // No exception from a destructor: without a handler this goes unreported.
     if (handlerSlot())
         handlerSlot()(std::to_string(answers.size()) + " scripted answer(s) and " +
-                  std::to_string(secrets.size()) + " secret(s) never asked for");
+                      std::to_string(secrets.size()) + " secret(s) never asked for");
 }
 
-MsgResult RecordingMessages::show(const std::string &text, const std::string &caption,
-                                  MsgIcon icon, MsgButtons buttons)
+MsgResult RecordingMessages::show(const std::string &text, const std::string &caption, MsgIcon icon,
+                                  MsgButtons buttons)
 {
     shown.push_back({text, caption, icon, buttons});
     if (!answers.empty()) {

@@ -45,9 +45,7 @@ class RecordingMessages : public IMessages
 public:
     enum class Mode { Strict, Lenient };
 
-    explicit RecordingMessages(Mode mode = Mode::Strict)
-        : mode(mode)
-    {}
+    explicit RecordingMessages(Mode mode = Mode::Strict) : mode(mode) {}
     // A strict stub whose scripted answers were not all asked for reports
     // that too: the question the test expected never came.
     ~RecordingMessages() override;

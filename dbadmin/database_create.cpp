@@ -94,14 +94,17 @@ ProgramFolderFile ensureDatabase(const fs::path &folder, const std::string &file
         std::error_code ignored;
         fs::remove(building, ignored);
         throw lx::Error("Не удалось переименовать " + building.string() + " в " + file.string() +
-                    ": " + ec.message());
+                        ": " + ec.message());
     }
     return {file, true};
 }
 
 } // namespace
 
-int currentDatabaseVersion() { return LX_DB_VERSION; }
+int currentDatabaseVersion()
+{
+    return LX_DB_VERSION;
+}
 
 std::vector<std::string_view> certificateScripts(int version)
 {

@@ -227,8 +227,7 @@ bool RunDatabaseUpdate(TDM &dm)
                     if (batchError && backupFailed)
                         dm.Messages().show(kUpdateBackupFailedText, kNotice, MsgIcon::Error);
                     else if (batchError && stepStarted)
-                        dm.Messages().show(UpdateRestoredText(logFile), kNotice,
-                                           MsgIcon::Error);
+                        dm.Messages().show(UpdateRestoredText(logFile), kNotice, MsgIcon::Error);
                 } catch (const std::exception &) {
                     failure = "2.Ошибка в процедуре обновления. Анализируйте лог файл. ";
                 }

@@ -58,10 +58,22 @@ std::string convert(std::string_view in, const char *to, const char *from)
 
 } // namespace
 
-std::string utf8ToCp1251(std::string_view utf8) { return convert(utf8, "CP1251", "UTF-8"); }
-std::string cp1251ToUtf8(std::string_view s) { return convert(s, "UTF-8", "CP1251"); }
-std::string utf8ToCp866(std::string_view utf8) { return convert(utf8, "CP866", "UTF-8"); }
-std::string cp866ToUtf8(std::string_view s) { return convert(s, "UTF-8", "CP866"); }
+std::string utf8ToCp1251(std::string_view utf8)
+{
+    return convert(utf8, "CP1251", "UTF-8");
+}
+std::string cp1251ToUtf8(std::string_view s)
+{
+    return convert(s, "UTF-8", "CP1251");
+}
+std::string utf8ToCp866(std::string_view utf8)
+{
+    return convert(utf8, "CP866", "UTF-8");
+}
+std::string cp866ToUtf8(std::string_view s)
+{
+    return convert(s, "UTF-8", "CP866");
+}
 
 std::string upperUtf8(std::string_view utf8)
 {

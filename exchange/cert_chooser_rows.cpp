@@ -10,18 +10,18 @@
 namespace lx::exchange {
 
 const std::array<const char *, 8> kChooserHeaders = {
-    "Выдан(кому)",    "Организация",     "ИНН",            "Выдан(кем)",
-    "Действителен с", "Действителен по", "Серийный номер", "Алгоритм подписи (OID)"};
+    "Выдан(кому)",    "Организация",           "ИНН",
+    "Выдан(кем)",     "Действителен с",        "Действителен по",
+    "Серийный номер", "Алгоритм подписи (OID)"};
 
-const std::array<const char *, 8> kChooserTabs = {
-    "Личные",
-    "Доверенные корневые центры сертификации",
-    "Доверительные отношения в предприятии",
-    "Промежуточные центры сертификации",
-    "Сторонние корневые центры центры сертификации",
-    "Довереннные издатели",
-    "Доверенные лица",
-    "Другие пользователи"};
+const std::array<const char *, 8> kChooserTabs = {"Личные",
+                                                  "Доверенные корневые центры сертификации",
+                                                  "Доверительные отношения в предприятии",
+                                                  "Промежуточные центры сертификации",
+                                                  "Сторонние корневые центры центры сертификации",
+                                                  "Довереннные издатели",
+                                                  "Доверенные лица",
+                                                  "Другие пользователи"};
 
 ChooserRow chooserRow(const certs::Certificate &cert)
 {
@@ -101,8 +101,8 @@ std::string privateKeyAnswer(int store, const ChooserRow &row)
     return found->hasPrivateKey() ? "Есть закрытый ключ." : "Нет закрытого ключа.";
 }
 
-std::vector<std::pair<std::string, std::string>> certificateDetails(
-    const certs::StoredCertificate &stored)
+std::vector<std::pair<std::string, std::string>>
+certificateDetails(const certs::StoredCertificate &stored)
 {
     const auto &c = stored.cert;
     std::string publicKey;

@@ -36,9 +36,9 @@ struct ChooserRow
 
 struct ChooserFilter
 {
-    bool gostOnly = true;  // "Только ГОСТ Р 34.11/34.10-2001"
-    bool vaskor = false;   // "Удовлетворяющие требованиям Vaskor"
-    int vaskorChoice = 1;  // 0: before 01.07.2013, 1: from 01.07.2013
+    bool gostOnly = true; // "Только ГОСТ Р 34.11/34.10-2001"
+    bool vaskor = false;  // "Удовлетворяющие требованиям Vaskor"
+    int vaskorChoice = 1; // 0: before 01.07.2013, 1: from 01.07.2013
 };
 
 ChooserRow chooserRow(const certs::Certificate &cert);
@@ -58,7 +58,7 @@ std::optional<certs::StoredCertificate> findRowCertificate(int store, const Choo
 std::string privateKeyAnswer(int store, const ChooserRow &row);
 
 // Labelled facts for the certificate details dialog.
-std::vector<std::pair<std::string, std::string>> certificateDetails(
-    const certs::StoredCertificate &stored);
+std::vector<std::pair<std::string, std::string>>
+certificateDetails(const certs::StoredCertificate &stored);
 
 } // namespace lx::exchange

@@ -140,9 +140,9 @@ std::string RegisterRowBlock(const CertificateRecord &r)
     out += kEol;
     out += "<LpuLn>";
     out += kEol;
-    for (Col c : {Col::SNILS, Col::SURNAME, Col::NAME, Col::PATRONIMIC, Col::EMPLOYER,
-                  Col::EMPL_FLAG, Col::LN_CODE, Col::PREV_LN_CODE, Col::PRIMARY_FLAG,
-                  Col::DUPLICATE_FLAG})
+    for (Col c :
+         {Col::SNILS, Col::SURNAME, Col::NAME, Col::PATRONIMIC, Col::EMPLOYER, Col::EMPL_FLAG,
+          Col::LN_CODE, Col::PREV_LN_CODE, Col::PRIMARY_FLAG, Col::DUPLICATE_FLAG})
         textElement(out, r, c);
     dateElement(out, r, Col::LN_DATE);
     textElement(out, r, Col::LPU_NAME);

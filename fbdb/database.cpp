@@ -4,8 +4,8 @@
 
 #include "fbdb/internal.h"
 
-#include <ibase.h>
 #include <clocale>
+#include <ibase.h>
 #include <langinfo.h>
 
 namespace fb {
@@ -129,19 +129,25 @@ void Database::Impl::open(const ConnectParams &p, std::optional<int> createPageS
     if (createPageSize) {
         dpb->insertString(&st, isc_dpb_set_db_charset, "WIN1251");
         dpb->insertInt(&st, isc_dpb_page_size, *createPageSize);
-        att = detail::provider()->createDatabase(&st, p.database.c_str(),
-                                                 dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        att = detail::provider()->createDatabase(&st, p.database.c_str(), dpb->getBufferLength(&st),
+                                                 dpb->getBuffer(&st));
     } else {
-        att = detail::provider()->attachDatabase(&st, p.database.c_str(),
-                                                 dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        att = detail::provider()->attachDatabase(&st, p.database.c_str(), dpb->getBufferLength(&st),
+                                                 dpb->getBuffer(&st));
     }
     params = p;
     charset = cs;
 }
 
-void Database::attach(const ConnectParams &params) { d->open(params, std::nullopt); }
+void Database::attach(const ConnectParams &params)
+{
+    d->open(params, std::nullopt);
+}
 
-void Database::create(const ConnectParams &params, int pageSize) { d->open(params, pageSize); }
+void Database::create(const ConnectParams &params, int pageSize)
+{
+    d->open(params, pageSize);
+}
 
 void Database::detach()
 {

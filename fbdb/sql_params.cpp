@@ -21,11 +21,16 @@ bool identChar(char c)
 char closingOf(char open)
 {
     switch (open) {
-    case '(': return ')';
-    case '[': return ']';
-    case '{': return '}';
-    case '<': return '>';
-    default: return open;
+    case '(':
+        return ')';
+    case '[':
+        return ']';
+    case '{':
+        return '}';
+    case '<':
+        return '>';
+    default:
+        return open;
     }
 }
 
@@ -37,8 +42,8 @@ ParsedSql parseNamedParams(std::string_view sql)
     out.sql.reserve(sql.size());
     const size_t n = sql.size();
     size_t i = 0;
-    int wordNo = 0;          // words seen so far (keywords and identifiers)
-    bool takeParams = true;  // false inside stored code
+    int wordNo = 0;         // words seen so far (keywords and identifiers)
+    bool takeParams = true; // false inside stored code
     bool executeBlock = false;
 
     auto copyUntil = [&](size_t end) {

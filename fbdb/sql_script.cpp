@@ -179,8 +179,11 @@ void Splitter::split(std::string_view text, const std::string &source, int depth
             (i == 0 || !isIdentChar(text[i - 1]))) {
             // q'<x>...<x>': the closing mark is the bracket pair of x, or x itself.
             const char open = text[i + 2];
-            const char close = open == '(' ? ')' : open == '[' ? ']' : open == '{' ? '}'
-                             : open == '<' ? '>' : open;
+            const char close = open == '('   ? ')'
+                               : open == '[' ? ']'
+                               : open == '{' ? '}'
+                               : open == '<' ? '>'
+                                             : open;
             const char mark[2] = {close, '\''};
             const std::size_t e = text.find(std::string_view(mark, 2), i + 3);
             if (e == std::string_view::npos)
@@ -344,7 +347,7 @@ bool isDdlStatement(std::string_view sql)
         return upper(s.substr(0, k));
     };
     const std::string w0 = head(w[0]);
-    static const char *const ddl[] = {"CREATE", "ALTER",  "DROP",  "RECREATE",
+    static const char *const ddl[] = {"CREATE",  "ALTER",   "DROP",  "RECREATE",
                                       "DECLARE", "COMMENT", "GRANT", "REVOKE"};
     for (const char *k : ddl)
         if (w0 == k)

@@ -56,8 +56,8 @@ struct ScriptSource
 
 // Returns the script an INPUT names (relative to fromSource, the source the
 // command is in), or nothing when it may not or cannot be read.
-using IncludeResolver =
-    std::function<std::optional<ScriptSource>(const std::string &name, const std::string &fromSource)>;
+using IncludeResolver = std::function<std::optional<ScriptSource>(const std::string &name,
+                                                                  const std::string &fromSource)>;
 
 // A script that cannot be split, or a statement that failed. For a failed
 // statement sqlCode() and gdsCode() are the server's; for a parse error 0.

@@ -13,8 +13,7 @@ namespace {
 
 using detail::Field;
 
-template <typename T>
-T load(const unsigned char *p)
+template <typename T> T load(const unsigned char *p)
 {
     T v;
     std::memcpy(&v, p, sizeof v);
@@ -24,9 +23,12 @@ T load(const unsigned char *p)
 std::int64_t scaledInt(const Field &f, const unsigned char *p)
 {
     switch (f.type) {
-    case SQL_SHORT: return load<std::int16_t>(p);
-    case SQL_LONG: return load<std::int32_t>(p);
-    default: return load<std::int64_t>(p);
+    case SQL_SHORT:
+        return load<std::int16_t>(p);
+    case SQL_LONG:
+        return load<std::int32_t>(p);
+    default:
+        return load<std::int64_t>(p);
     }
 }
 
@@ -118,14 +120,22 @@ std::string Statement::text(int i) const
     }
     case SQL_SHORT:
     case SQL_LONG:
-    case SQL_INT64: return detail::formatScaled(scaledInt(f, p), f.scale);
-    case SQL_FLOAT: return detail::formatFloat(load<float>(p));
-    case SQL_DOUBLE: return detail::formatDouble(load<double>(p));
-    case SQL_TYPE_DATE: return detail::formatDate(timestampOf(f, p).date);
-    case SQL_TIMESTAMP: return detail::formatTimestamp(timestampOf(f, p));
-    case SQL_TYPE_TIME: return detail::formatTime(timeOf(p));
-    case SQL_BOOLEAN: return *p ? "true" : "false";
-    default: unsupported(*d, i, "text");
+    case SQL_INT64:
+        return detail::formatScaled(scaledInt(f, p), f.scale);
+    case SQL_FLOAT:
+        return detail::formatFloat(load<float>(p));
+    case SQL_DOUBLE:
+        return detail::formatDouble(load<double>(p));
+    case SQL_TYPE_DATE:
+        return detail::formatDate(timestampOf(f, p).date);
+    case SQL_TIMESTAMP:
+        return detail::formatTimestamp(timestampOf(f, p));
+    case SQL_TYPE_TIME:
+        return detail::formatTime(timeOf(p));
+    case SQL_BOOLEAN:
+        return *p ? "true" : "false";
+    default:
+        unsupported(*d, i, "text");
     }
 }
 
@@ -152,22 +162,26 @@ std::int64_t Statement::int64(int i) const
                                   " in column " + d->columnLabel(i));
         return out;
     }
-    case SQL_BOOLEAN: return *p ? 1 : 0;
+    case SQL_BOOLEAN:
+        return *p ? 1 : 0;
     case SQL_TEXT:
     case SQL_VARYING:
     case SQL_BLOB: {
         const std::string t = text(i);
         std::int64_t out;
         switch (detail::parseScaled(t, 0, out)) {
-        case detail::NumParse::Ok: return out;
+        case detail::NumParse::Ok:
+            return out;
         case detail::NumParse::Overflow:
             detail::overflowError("numeric value is out of range: " + t + " in column " +
                                   d->columnLabel(i));
-        case detail::NumParse::Bad: detail::conversionError(t);
+        case detail::NumParse::Bad:
+            detail::conversionError(t);
         }
     }
-    [[fallthrough]];
-    default: unsupported(*d, i, "an integer");
+        [[fallthrough]];
+    default:
+        unsupported(*d, i, "an integer");
     }
 }
 
@@ -179,7 +193,8 @@ std::int64_t Statement::int64(std::string_view name) const
 std::int32_t Statement::int32(int i) const
 {
     const std::int64_t v = int64(i);
-    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+    if (v < std::numeric_limits<std::int32_t>::min() ||
+        v > std::numeric_limits<std::int32_t>::max())
         detail::overflowError("numeric value is out of range: " + std::to_string(v) +
                               " does not fit a 32-bit integer, column " + d->columnLabel(i));
     return static_cast<std::int32_t>(v);
@@ -199,9 +214,12 @@ double Statement::dbl(int i) const
     if (isInteger(f))
         return static_cast<double>(scaledInt(f, p)) / detail::pow10(-f.scale);
     switch (f.type) {
-    case SQL_FLOAT: return load<float>(p);
-    case SQL_DOUBLE: return load<double>(p);
-    case SQL_BOOLEAN: return *p ? 1 : 0;
+    case SQL_FLOAT:
+        return load<float>(p);
+    case SQL_DOUBLE:
+        return load<double>(p);
+    case SQL_BOOLEAN:
+        return *p ? 1 : 0;
     case SQL_TEXT:
     case SQL_VARYING:
     case SQL_BLOB: {
@@ -211,7 +229,8 @@ double Statement::dbl(int i) const
             detail::conversionError(t);
         return v;
     }
-    default: unsupported(*d, i, "a number");
+    default:
+        unsupported(*d, i, "a number");
     }
 }
 
@@ -228,7 +247,8 @@ std::optional<Timestamp> Statement::timestamp(int i) const
     const unsigned char *p = d->outData(f);
     switch (f.type) {
     case SQL_TYPE_DATE:
-    case SQL_TIMESTAMP: return timestampOf(f, p);
+    case SQL_TIMESTAMP:
+        return timestampOf(f, p);
     case SQL_TEXT:
     case SQL_VARYING:
     case SQL_BLOB: {
@@ -238,7 +258,8 @@ std::optional<Timestamp> Statement::timestamp(int i) const
             detail::conversionError(t);
         return ts;
     }
-    default: unsupported(*d, i, "a date");
+    default:
+        unsupported(*d, i, "a date");
     }
 }
 
@@ -274,11 +295,16 @@ Value Statement::value(int i) const
             return scaledInt(f, p);
         return dbl(i);
     case SQL_FLOAT:
-    case SQL_DOUBLE: return dbl(i);
-    case SQL_BOOLEAN: return std::int64_t(*p ? 1 : 0);
-    case SQL_TYPE_DATE: return timestampOf(f, p).date;
-    case SQL_TIMESTAMP: return timestampOf(f, p);
-    default: return text(i); // text, blobs and TIME ("hh:mm:ss")
+    case SQL_DOUBLE:
+        return dbl(i);
+    case SQL_BOOLEAN:
+        return std::int64_t(*p ? 1 : 0);
+    case SQL_TYPE_DATE:
+        return timestampOf(f, p).date;
+    case SQL_TIMESTAMP:
+        return timestampOf(f, p);
+    default:
+        return text(i); // text, blobs and TIME ("hh:mm:ss")
     }
 }
 

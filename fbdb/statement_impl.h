@@ -39,8 +39,8 @@ private:
     void grow();
 
     std::vector<std::string> m_names;
-    std::vector<int> m_values;        // beside m_names
-    std::vector<int> m_slots;         // -1 empty, else an index into m_names
+    std::vector<int> m_values; // beside m_names
+    std::vector<int> m_slots;  // -1 empty, else an index into m_names
 };
 
 // Blob contents, read or written in the statement's transaction.
@@ -72,14 +72,14 @@ struct Statement::Impl
         std::vector<unsigned> positions;
     };
     std::vector<Param> params;
-    detail::NameIndex paramIndex;      // index into params
+    detail::NameIndex paramIndex; // index into params
     std::vector<std::string> columnNames;
     detail::NameIndex columnIndexByName;
 
     bool hasCursor = false;
     Firebird::IResultSet *cursor = nullptr;
     bool executed = false;
-    bool rowReady = false;       // the output buffer holds a row
+    bool rowReady = false;         // the output buffer holds a row
     bool singletonPending = false; // execute() produced one row that fetch() has not yet returned
 
     Impl() : st(detail::Charset::Win1251) {}
@@ -89,8 +89,8 @@ struct Statement::Impl
     Firebird::IAttachment *attachment() const;
 
     const Param &param(std::string_view name) const;
-    int column(std::string_view name) const;         // throws when absent
-    const detail::Field &outField(int i) const;      // throws when out of range or no row
+    int column(std::string_view name) const;    // throws when absent
+    const detail::Field &outField(int i) const; // throws when out of range or no row
     bool outNull(const detail::Field &f) const
     {
         return *reinterpret_cast<const short *>(outBuf.data() + f.nullOffset) != 0;

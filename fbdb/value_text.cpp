@@ -17,8 +17,8 @@ std::string_view trim(std::string_view s)
 {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
         s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' ||
-                          s.back() == '\n'))
+    while (!s.empty() &&
+           (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
         s.remove_suffix(1);
     return s;
 }
@@ -169,7 +169,7 @@ bool parseTimestamp(std::string_view text, Timestamp &out)
 
 double pow10(int n)
 {
-    static const double table[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+    static const double table[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
                                    1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
     return n >= 0 && n <= 18 ? table[n] : std::pow(10.0, n);
 }
@@ -317,8 +317,8 @@ std::string formatScaled(std::int64_t v, int scale)
     if (scale >= 0)
         return std::to_string(v);
     const bool neg = v < 0;
-    unsigned long long a = neg ? 0ull - static_cast<unsigned long long>(v)
-                               : static_cast<unsigned long long>(v);
+    unsigned long long a =
+        neg ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
     std::string digitsText = std::to_string(a);
     const size_t k = static_cast<size_t>(-scale);
     if (digitsText.size() <= k)
@@ -333,8 +333,7 @@ namespace {
 
 // Shortest text that reads back to the same value; plain digits for the
 // magnitudes people type, exponent form only for the very large and small.
-template <typename T>
-std::string shortest(T v)
+template <typename T> std::string shortest(T v)
 {
     char buf[64];
     const T a = v < 0 ? -v : v;

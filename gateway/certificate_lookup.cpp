@@ -91,16 +91,14 @@ firstMatch(const std::vector<certs::StoredCertificate> &list, const std::string 
     return std::nullopt;
 }
 
-std::optional<certs::StoredCertificate> FindCertificate(const certs::CertStore &store,
-                                                        const std::string &issuer,
-                                                        const std::string &serial)
+std::optional<certs::StoredCertificate>
+FindCertificate(const certs::CertStore &store, const std::string &issuer, const std::string &serial)
 {
     return firstMatch(store.certificates(), issuer, serial);
 }
 
-std::optional<certs::StoredCertificate> FindCertificate(const StoreCollection &stores,
-                                                        const std::string &issuer,
-                                                        const std::string &serial)
+std::optional<certs::StoredCertificate>
+FindCertificate(const StoreCollection &stores, const std::string &issuer, const std::string &serial)
 {
     return firstMatch(stores.certificates(), issuer, serial);
 }

@@ -175,8 +175,8 @@ void signAndEncrypt(const SignEncryptJob &job)
     CmsPtr sd(CMS_sign(nullptr, nullptr, nullptr, nullptr, CMS_PARTIAL | CMS_BINARY));
     if (!sd)
         fail(StreamStage::Encrypt, "signed message");
-    CMS_SignerInfo *si = CMS_add1_signer(sd.get(), job.signer, job.key, md,
-                                         CMS_NOATTR | CMS_BINARY | CMS_PARTIAL);
+    CMS_SignerInfo *si =
+        CMS_add1_signer(sd.get(), job.signer, job.key, md, CMS_NOATTR | CMS_BINARY | CMS_PARTIAL);
     if (!si || !CMS_set_detached(sd.get(), 1))
         fail(StreamStage::Encrypt, "signer");
     // A GOST R 34.10-2001 signature has a fixed size, so the message's layout is
@@ -199,17 +199,17 @@ void signAndEncrypt(const SignEncryptJob &job)
         const std::uint64_t n = job.inputSize;
         const std::string octets = der::header(0x04, n);
         const std::string explicitHead = der::header(0xA0, octets.size() + n);
-        const std::string contentInfo = der::header(0x30, kOidData.size() + explicitHead.size()
-                                                              + octets.size() + n)
-                                        + kOidData + explicitHead + octets;
-        const std::uint64_t sdLen = p[0].size() + p[1].size() + contentInfo.size() + n
-                                    + trailerLength;
+        const std::string contentInfo =
+            der::header(0x30, kOidData.size() + explicitHead.size() + octets.size() + n) +
+            kOidData + explicitHead + octets;
+        const std::uint64_t sdLen =
+            p[0].size() + p[1].size() + contentInfo.size() + n + trailerLength;
         const std::string sdHead = der::header(0x30, sdLen);
         const std::uint64_t explicitLen = sdHead.size() + sdLen;
         const std::string outerExplicit = der::header(0xA0, explicitLen);
         const std::uint64_t ciLen = kOidSigned.size() + outerExplicit.size() + explicitLen;
-        plainPrefix = der::header(0x30, ciLen) + kOidSigned + outerExplicit + sdHead + p[0] + p[1]
-                      + contentInfo;
+        plainPrefix = der::header(0x30, ciLen) + kOidSigned + outerExplicit + sdHead + p[0] + p[1] +
+                      contentInfo;
         plainLength = der::headerSize(ciLen) + ciLen;
     } catch (const DerError &e) {
         throw StreamFailure(StreamStage::Encrypt, e.what());
@@ -226,8 +226,8 @@ void signAndEncrypt(const SignEncryptJob &job)
     EVP_PKEY_CTX *riCtx = ri ? CMS_RecipientInfo_get0_pkey_ctx(ri) : nullptr;
     if (!riCtx)
         fail(StreamStage::Encrypt, "recipient");
-    const int cipherSet = EVP_PKEY_CTX_ctrl(riCtx, -1, -1, EVP_PKEY_CTRL_CIPHER,
-                                            EVP_CIPHER_get_nid(cipher), nullptr);
+    const int cipherSet =
+        EVP_PKEY_CTX_ctrl(riCtx, -1, -1, EVP_PKEY_CTRL_CIPHER, EVP_CIPHER_get_nid(cipher), nullptr);
     if ((cipherSet <= 0 && cipherSet != -2) || !CMS_set_detached(env.get(), 1))
         fail(StreamStage::Encrypt, "recipient");
     ERR_clear_error();
@@ -308,8 +308,8 @@ void signAndEncrypt(const SignEncryptJob &job)
         fail(StreamStage::Encrypt, "content encryption");
     try {
         // What was written first must still describe the finished envelope.
-        if (envelopeHeader(unpack(encode(env.get(), StreamStage::Encrypt)), plainLength)
-            != outHeader)
+        if (envelopeHeader(unpack(encode(env.get(), StreamStage::Encrypt)), plainLength) !=
+            outHeader)
             throw StreamFailure(StreamStage::Encrypt, "envelope changed after encryption");
     } catch (const DerError &e) {
         throw StreamFailure(StreamStage::Encrypt, e.what());
@@ -336,8 +336,8 @@ struct ContentCursor
     {
         for (;;) {
             if (remaining > 0) {
-                const std::size_t want = static_cast<std::size_t>(
-                    std::min<std::uint64_t>(max, remaining));
+                const std::size_t want =
+                    static_cast<std::size_t>(std::min<std::uint64_t>(max, remaining));
                 const std::size_t got = reader->readSome(dst, want);
                 if (got != want)
                     throw DerError("unexpected end of data");
@@ -369,8 +369,8 @@ int cursorRead(BIO *b, char *dst, int size)
     auto *c = static_cast<ContentCursor *>(BIO_get_data(b));
     BIO_clear_retry_flags(b);
     try {
-        return static_cast<int>(c->read(reinterpret_cast<unsigned char *>(dst),
-                                        static_cast<std::size_t>(size)));
+        return static_cast<int>(
+            c->read(reinterpret_cast<unsigned char *>(dst), static_cast<std::size_t>(size)));
     } catch (...) {
         c->error = std::current_exception();
         return -1;
@@ -391,8 +391,8 @@ int cursorCreate(BIO *b)
 BIO_METHOD *cursorMethod()
 {
     static BIO_METHOD *method = [] {
-        BIO_METHOD *m = BIO_meth_new(BIO_get_new_index() | BIO_TYPE_SOURCE_SINK,
-                                     "encrypted content");
+        BIO_METHOD *m =
+            BIO_meth_new(BIO_get_new_index() | BIO_TYPE_SOURCE_SINK, "encrypted content");
         BIO_meth_set_read(m, cursorRead);
         BIO_meth_set_ctrl(m, cursorCtrl);
         BIO_meth_set_create(m, cursorCreate);
@@ -425,8 +425,8 @@ bool knownParamSet(const std::string &oid)
     static const std::string tc26z("\x06\x09\x2A\x85\x03\x07\x01\x02\x05\x01\x01", 11);
     if (oid == tc26z)
         return true;
-    return oid.size() == prefix.size() + 1 && oid.compare(0, prefix.size(), prefix) == 0
-           && static_cast<unsigned char>(oid.back()) <= 4;
+    return oid.size() == prefix.size() + 1 && oid.compare(0, prefix.size(), prefix) == 0 &&
+           static_cast<unsigned char>(oid.back()) <= 4;
 }
 
 // The content encryption algorithm must be GOST 28147-89 with well-formed
@@ -440,8 +440,8 @@ void checkContentAlgorithm(const std::string &algorithm)
     if (static_cast<unsigned char>(parts[1][0]) != 0x30)
         throw DerError("malformed GOST 28147-89 parameters");
     const auto params = der::children(parts[1]);
-    if (params.size() != 2 || params[0].size() != 10 || params[0][0] != 0x04
-        || params[0][1] != 0x08 || !knownParamSet(params[1]))
+    if (params.size() != 2 || params[0].size() != 10 || params[0][0] != 0x04 ||
+        params[0][1] != 0x08 || !knownParamSet(params[1]))
         throw DerError("malformed GOST 28147-89 parameters");
 }
 
@@ -502,11 +502,11 @@ void decryptAndVerify(const ReceiptJob &job)
         } else {
             throw DerError("no encrypted content");
         }
-        env = decode(der::tlv(0x30, kOidEnveloped
-                                        + der::tlv(0xA0, der::tlv(0x30, before
-                                                                            + der::tlv(0x30, type
-                                                                                             + algorithm)))),
-                     StreamStage::Decrypt);
+        env = decode(
+            der::tlv(0x30,
+                     kOidEnveloped +
+                         der::tlv(0xA0, der::tlv(0x30, before + der::tlv(0x30, type + algorithm)))),
+            StreamStage::Decrypt);
     } catch (const DerError &e) {
         throw StreamFailure(StreamStage::Decrypt, e.what());
     }
@@ -533,7 +533,8 @@ void decryptAndVerify(const ReceiptJob &job)
     Reader plain([&](unsigned char *dst, std::size_t max) -> std::size_t {
         if (plainEnded)
             return 0;
-        const int n = BIO_read(cipherBio, dst, static_cast<int>(std::min<std::size_t>(max, 1 << 20)));
+        const int n =
+            BIO_read(cipherBio, dst, static_cast<int>(std::min<std::size_t>(max, 1 << 20)));
         if (n > 0)
             return static_cast<std::size_t>(n);
         if (cursor.error)
@@ -580,10 +581,11 @@ void decryptAndVerify(const ReceiptJob &job)
             const Header octets = plain.readHeader();
 
             signedHead = version + digests + der::tlv(0x30, type);
-            sdHead = decode(der::tlv(0x30, kOidSigned
-                                               + der::tlv(0xA0, der::tlv(0x30, signedHead
-                                                                                    + std::string("\x31\x00", 2)))),
-                            StreamStage::FindSigner);
+            sdHead = decode(
+                der::tlv(0x30, kOidSigned +
+                                   der::tlv(0xA0, der::tlv(0x30, signedHead +
+                                                                     std::string("\x31\x00", 2)))),
+                StreamStage::FindSigner);
             out = job.openOutput ? job.openOutput() : nullptr;
             if (!out)
                 throw StreamFailure(StreamStage::OpenOutput, std::strerror(errno));
@@ -610,9 +612,9 @@ void decryptAndVerify(const ReceiptJob &job)
 
     CmsPtr sdFull;
     try {
-        sdFull = decode(der::tlv(0x30, kOidSigned
-                                           + der::tlv(0xA0, der::tlv(0x30, signedHead + rest))),
-                        StreamStage::FindSigner);
+        sdFull =
+            decode(der::tlv(0x30, kOidSigned + der::tlv(0xA0, der::tlv(0x30, signedHead + rest))),
+                   StreamStage::FindSigner);
     } catch (const DerError &e) {
         throw StreamFailure(StreamStage::FindSigner, e.what());
     }

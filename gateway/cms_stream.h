@@ -35,10 +35,8 @@ enum class StreamStage {
 struct StreamFailure : std::runtime_error
 {
     StreamFailure(StreamStage s, const std::string &systemText)
-        : std::runtime_error(systemText)
-        , stage(s)
-    {
-    }
+        : std::runtime_error(systemText), stage(s)
+    {}
     StreamStage stage;
 };
 

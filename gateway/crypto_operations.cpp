@@ -49,10 +49,8 @@ class PendingFile
 {
 public:
     explicit PendingFile(fs::path target)
-        : m_target(std::move(target))
-        , m_temp(m_target.string() + ".lxpart")
-    {
-    }
+        : m_target(std::move(target)), m_temp(m_target.string() + ".lxpart")
+    {}
     ~PendingFile() { discard(); }
 
     std::FILE *open()
@@ -111,11 +109,11 @@ std::optional<std::time_t> signingTime(CMS_SignerInfo *si)
     if (at < 0)
         return std::nullopt;
     X509_ATTRIBUTE *attr = CMS_signed_get_attr(si, at);
-    ASN1_TYPE *value = attr && X509_ATTRIBUTE_count(attr) == 1 ? X509_ATTRIBUTE_get0_type(attr, 0)
-                                                                : nullptr;
+    ASN1_TYPE *value =
+        attr && X509_ATTRIBUTE_count(attr) == 1 ? X509_ATTRIBUTE_get0_type(attr, 0) : nullptr;
     std::tm tm{};
-    if (!value || (value->type != V_ASN1_UTCTIME && value->type != V_ASN1_GENERALIZEDTIME)
-        || ASN1_TIME_to_tm(value->value.utctime, &tm) != 1)
+    if (!value || (value->type != V_ASN1_UTCTIME && value->type != V_ASN1_GENERALIZEDTIME) ||
+        ASN1_TIME_to_tm(value->value.utctime, &tm) != 1)
         throw std::runtime_error("invalid signing time");
     return timegm(&tm);
 }
@@ -177,11 +175,8 @@ LocalTime localNow()
 
 TCryptoOperations::TCryptoOperations(IMessages &messages, StatusFn status,
                                      std::function<LocalTime()> now)
-    : m_messages(messages)
-    , m_status(std::move(status))
-    , m_now(std::move(now))
-{
-}
+    : m_messages(messages), m_status(std::move(status)), m_now(std::move(now))
+{}
 
 void TCryptoOperations::show(const std::string &text, const std::string &systemText)
 {
@@ -212,9 +207,8 @@ bool TCryptoOperations::refusedByValidity(const certs::Certificate &personal,
          "Прервать операцию ?"},
     };
     for (const auto &c : checks) {
-        if (c.failed
-            && m_messages.show(c.text, "Внимание", MsgIcon::Information, MsgButtons::YesNo)
-                   == MsgResult::Yes)
+        if (c.failed && m_messages.show(c.text, "Внимание", MsgIcon::Information,
+                                        MsgButtons::YesNo) == MsgResult::Yes)
             return true;
     }
     return false;

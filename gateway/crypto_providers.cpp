@@ -102,7 +102,10 @@ std::optional<ProviderInfo> openModule(const std::string &name)
     return info;
 }
 
-std::vector<std::string> builtInModules() { return {"base", "default"}; }
+std::vector<std::string> builtInModules()
+{
+    return {"base", "default"};
+}
 
 } // namespace
 

@@ -37,11 +37,7 @@ std::string tlv(unsigned char tag, std::string_view content)
     return s;
 }
 
-Reader::Reader(ReadFn read, std::size_t bufferSize)
-    : m_read(std::move(read))
-    , m_buf(bufferSize)
-{
-}
+Reader::Reader(ReadFn read, std::size_t bufferSize) : m_read(std::move(read)), m_buf(bufferSize) {}
 
 bool Reader::fill()
 {
@@ -235,13 +231,13 @@ void streamOctets(Reader &r, const Header &h,
                 throw DerError("elements nested too deeply");
             open.push_back(r.begin(cur));
         } else {
-            if (!open.empty() && !open.back().indefinite
-                && cur.length > open.back().end - r.position())
+            if (!open.empty() && !open.back().indefinite &&
+                cur.length > open.back().end - r.position())
                 throw DerError("element overruns its container");
             std::uint64_t left = cur.length;
             while (left) {
-                const std::size_t want = static_cast<std::size_t>(
-                    std::min<std::uint64_t>(left, buf.size()));
+                const std::size_t want =
+                    static_cast<std::size_t>(std::min<std::uint64_t>(left, buf.size()));
                 if (r.readSome(buf.data(), want) != want)
                     throw DerError("unexpected end of data");
                 sink(buf.data(), want);

@@ -35,8 +35,14 @@ static fs::path xdgFolder(const char *var, const char *fallback)
     return base / "lanerix";
 }
 
-fs::path userConfigFolder() { return xdgFolder("XDG_CONFIG_HOME", ".config"); }
-fs::path userDataFolder() { return xdgFolder("XDG_DATA_HOME", ".local/share"); }
+fs::path userConfigFolder()
+{
+    return xdgFolder("XDG_CONFIG_HOME", ".config");
+}
+fs::path userDataFolder()
+{
+    return xdgFolder("XDG_DATA_HOME", ".local/share");
+}
 
 fs::path findCaseInsensitive(const fs::path &base, const std::string &relative)
 {
@@ -102,7 +108,10 @@ void *loadLibrary(const fs::path &file, std::string *error)
     return h;
 }
 
-void *librarySymbol(void *handle, const char *name) { return dlsym(handle, name); }
+void *librarySymbol(void *handle, const char *name)
+{
+    return dlsym(handle, name);
+}
 
 void unloadLibrary(void *handle)
 {
@@ -110,6 +119,9 @@ void unloadLibrary(void *handle)
         dlclose(handle);
 }
 
-std::string sharedLibraryFileName(const std::string &baseName) { return "lib" + baseName + ".so"; }
+std::string sharedLibraryFileName(const std::string &baseName)
+{
+    return "lib" + baseName + ".so";
+}
 
 } // namespace lx::platform

@@ -90,7 +90,9 @@ struct Registry::State
     // cannot be reused, so an equal inode on the path means an unchanged file
     // (writers never change the file in place, they rename a new one over it).
     int heldFd = -1;
-    struct stat heldStat{};
+    struct stat heldStat
+    {
+    };
     int depth = 0;      // transaction nesting
     bool dirty = false; // changes not yet written
 
@@ -102,9 +104,7 @@ struct Registry::State
     }
 };
 
-Registry::Registry(fs::path file)
-    : m_file(std::move(file)), m_state(std::make_unique<State>())
-{}
+Registry::Registry(fs::path file) : m_file(std::move(file)), m_state(std::make_unique<State>()) {}
 
 Registry::~Registry()
 {
@@ -161,7 +161,9 @@ void Registry::refresh()
     if (s.depth > 0)
         return; // inside a transaction the lock keeps the tree current
 
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::stat(m_file.c_str(), &st) != 0) {
         if (errno != ENOENT)
             fail("Не удалось прочитать файл реестра", m_file, errno);
@@ -187,7 +189,9 @@ void Registry::refresh()
         }
         fail("Не удалось открыть файл реестра", m_file, errno);
     }
-    struct stat fst{};
+    struct stat fst
+    {
+    };
     std::string text;
     if (::fstat(fd, &fst) == 0) {
         char buf[65536];
@@ -241,7 +245,8 @@ void Registry::writeFile()
 
     // The lock is held, so no other writer uses the temporary name; a file
     // left there by a writer that died is simply overwritten.
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int fd =
+        ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         fail("Не удалось создать временный файл реестра", temp, errno);
     try {
@@ -262,7 +267,9 @@ void Registry::writeFile()
         ::close(dfd);
     }
 
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::fstat(fd, &st) != 0) {
         ::close(fd);
         invalidate(); // the file is written; it will simply be read again

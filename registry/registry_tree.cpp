@@ -13,8 +13,8 @@ namespace {
 void checkName(const std::string &name)
 {
     if (name.size() > kMaxNameBytes)
-        throw RegistryError("Имя в реестре длиннее " + std::to_string(kMaxNameBytes) +
-                            " байт: \"" + name.substr(0, 40) + "…\"");
+        throw RegistryError("Имя в реестре длиннее " + std::to_string(kMaxNameBytes) + " байт: \"" +
+                            name.substr(0, 40) + "…\"");
 }
 
 } // namespace
@@ -104,8 +104,7 @@ Node *findNode(const Tree &tree, const std::vector<std::string> &path)
 bool createNode(Tree &tree, const std::vector<std::string> &path, Node **result)
 {
     if (path.size() > kMaxKeyDepth)
-        throw RegistryError("Раздел реестра глубже " + std::to_string(kMaxKeyDepth) +
-                            " уровней");
+        throw RegistryError("Раздел реестра глубже " + std::to_string(kMaxKeyDepth) + " уровней");
     for (const std::string &name : path)
         checkName(name);
     bool any = false;
@@ -257,11 +256,21 @@ std::string quote(const std::string &bytes)
             }
         }
         switch (b) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (b < 0x20 || b >= 0x7F) {
                 out += "\\x";
@@ -353,17 +362,27 @@ public:
                 fail("незаконченная escape-последовательность");
             char e = m_line[m_pos++];
             switch (e) {
-            case '\\': out += '\\'; break;
-            case '"': out += '"'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
+            case '\\':
+                out += '\\';
+                break;
+            case '"':
+                out += '"';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 't':
+                out += '\t';
+                break;
             case 'x': {
                 if (m_pos + 2 > m_line.size())
                     fail("неверная последовательность \\x");
                 unsigned value = 0;
-                auto [p, ec] = std::from_chars(m_line.data() + m_pos, m_line.data() + m_pos + 2,
-                                               value, 16);
+                auto [p, ec] =
+                    std::from_chars(m_line.data() + m_pos, m_line.data() + m_pos + 2, value, 16);
                 if (ec != std::errc() || p != m_line.data() + m_pos + 2)
                     fail("неверная последовательность \\x");
                 out += static_cast<char>(value);

@@ -36,9 +36,9 @@ namespace lx::reg {
 // are five levels deep with short names; the limits are far above any real
 // use and keep a crafted or runaway file within bounded time and memory.
 inline constexpr std::size_t kMaxKeyDepth = 64;
-inline constexpr std::size_t kMaxNameBytes = 1024;        // a key or value name
-inline constexpr std::size_t kMaxFileBytes = 16u << 20;   // the whole file
-inline constexpr std::size_t kMaxKeys = 100000;           // keys in the file
+inline constexpr std::size_t kMaxNameBytes = 1024;      // a key or value name
+inline constexpr std::size_t kMaxFileBytes = 16u << 20; // the whole file
+inline constexpr std::size_t kMaxKeys = 100000;         // keys in the file
 
 struct Value
 {
@@ -57,9 +57,9 @@ struct Node
     Node &operator=(Node &&) = default;
 
     std::string name;
-    std::list<Value> values;                             // in the order first written
+    std::list<Value> values; // in the order first written
     std::unordered_map<std::string, std::list<Value>::iterator> valueIndex; // by folded name
-    std::map<std::string, std::unique_ptr<Node>> subkeys; // by folded name
+    std::map<std::string, std::unique_ptr<Node>> subkeys;                   // by folded name
 
     Value *findValue(const std::string &valueName);
     const Value *findValue(const std::string &valueName) const;

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config ccache
+  build-essential cmake ninja-build pkg-config ccache clang-format
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-translations-l10n adwaita-icon-theme
   firebird-dev libfbclient2 firebird3.0-server firebird3.0-utils

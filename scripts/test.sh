@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
+bash scripts/check-format.sh
 # Stop the server afterwards only when this run started it.
 if [ "$(bash scripts/firebird-server.sh start)" = "started" ]; then
   trap 'bash scripts/firebird-server.sh stop' EXIT

@@ -82,8 +82,8 @@ std::optional<std::uint64_t> Digest(const fs::path &file)
 
 int ReadTaskVersion(fb::Transaction &tr, int task)
 {
-    fb::Statement st(tr, "SELECT TASK_VERSION FROM SYS$GET_TASK_VERSION(" + std::to_string(task) +
-                             ")");
+    fb::Statement st(tr,
+                     "SELECT TASK_VERSION FROM SYS$GET_TASK_VERSION(" + std::to_string(task) + ")");
     st.execute();
     const int version = st.fetch() ? st.int32(0) : 0;
     st.close();

@@ -81,7 +81,10 @@ void TfrmAccess::EnableDatabasePanel(bool enabled)
     edAlias->setText(QString::fromStdString(AliasFieldText(m_dm)));
 }
 
-std::string TfrmAccess::TypedUser() const { return edUser->text().toStdString(); }
+std::string TfrmAccess::TypedUser() const
+{
+    return edUser->text().toStdString();
+}
 
 void TfrmAccess::btOKClick()
 {

@@ -19,10 +19,10 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTimer>
@@ -68,8 +68,7 @@ EditTarget focusedEdit()
 } // namespace
 
 TDMm::TDMm(QObject *parent)
-    : QObject(parent),
-      m_updateTimer(new QTimer(this)),
+    : QObject(parent), m_updateTimer(new QTimer(this)),
       m_restorer(std::make_unique<TWinRestorerQt>(kWinRestorerAll))
 {
     setObjectName(QStringLiteral("DMm"));
@@ -82,13 +81,13 @@ TDMm::TDMm(QObject *parent)
     actExit = make("actExit", QStringLiteral("Выход"), {}, QStringLiteral("Выход их системы"));
     // "&Правка"
     EditCut1 = make("EditCut1", QStringLiteral("Вырезать"), QKeySequence(QStringLiteral("Ctrl+X")));
-    EditCopy1 = make("EditCopy1", QStringLiteral("Копировать"),
-                     QKeySequence(QStringLiteral("Ctrl+C")));
-    EditPaste1 = make("EditPaste1", QStringLiteral("Вставить"),
-                      QKeySequence(QStringLiteral("Ctrl+V")));
+    EditCopy1 =
+        make("EditCopy1", QStringLiteral("Копировать"), QKeySequence(QStringLiteral("Ctrl+C")));
+    EditPaste1 =
+        make("EditPaste1", QStringLiteral("Вставить"), QKeySequence(QStringLiteral("Ctrl+V")));
     EditUndo1 = make("EditUndo1", QStringLiteral("Отмена"), QKeySequence(QStringLiteral("Ctrl+Z")));
-    SearchFind1 = make("SearchFind1", QStringLiteral("&Поиск..."),
-                       QKeySequence(QStringLiteral("Ctrl+F")));
+    SearchFind1 =
+        make("SearchFind1", QStringLiteral("&Поиск..."), QKeySequence(QStringLiteral("Ctrl+F")));
     SearchFind1->setVisible(false);
     // "Справочники"
     actBdEmpl = make("actBdEmpl", QStringLiteral("Сотрудники"));
@@ -96,12 +95,13 @@ TDMm::TDMm(QObject *parent)
     actInshrds1 = make("actInshrds1", QStringLiteral("Справочник санаториев"));
     actKlProf = make("actKlProf", QStringLiteral("Классификатор должностей"));
     actKlCsDis = make("actKlCsDis", QStringLiteral("Классификатор причин нетрудоспособности"));
-    actDopKlCsDis = make("actDopKlCsDis",
-                         QStringLiteral("Классификатор доп. причин нетрудоспособности"));
-    actTypeRelative = make("actTypeRelative",
-                           QStringLiteral("Классификатор типов родственных связей"));
+    actDopKlCsDis =
+        make("actDopKlCsDis", QStringLiteral("Классификатор доп. причин нетрудоспособности"));
+    actTypeRelative =
+        make("actTypeRelative", QStringLiteral("Классификатор типов родственных связей"));
     actViolete = make("actViolete", QStringLiteral("Классификатор типов нарушений"));
-    actStatusDis = make("actStatusDis", QStringLiteral("Классификатор статусов нетрудоспособности"));
+    actStatusDis =
+        make("actStatusDis", QStringLiteral("Классификатор статусов нетрудоспособности"));
     actMKB10 = make("actMKB10", QStringLiteral("Классификатор МКБ-10"));
     // "Учетная работа"
     actListN = make("actListN", QStringLiteral("Учет ЛН"), QKeySequence(QStringLiteral("Ctrl+L")));
@@ -112,8 +112,8 @@ TDMm::TDMm(QObject *parent)
     actRepEdit = make("actRepEdit", QStringLiteral("Редактировать"));
     // "Сервис"
     actLPU = make("actLPU", QStringLiteral("Данные ЛПУ"));
-    actCheckKladr = make("actCheckKladr",
-                         QStringLiteral("Проверять версию КЛАДР при работе с программой"));
+    actCheckKladr =
+        make("actCheckKladr", QStringLiteral("Проверять версию КЛАДР при работе с программой"));
     actCheckKladr->setCheckable(true); // starts off and is not saved
     actBackUp = make("actBackUp", QStringLiteral("Резервное копирование"));
     actRestore = make("actRestore", QStringLiteral("Восстановление Резервной копии"));
@@ -148,17 +148,17 @@ TDMm::TDMm(QObject *parent)
     DataSetPrior1 = make("DataSetPrior1", QStringLiteral("&Предыдущая"));
     DataSetNext1 = make("DataSetNext1", QStringLiteral("&Следующая"));
     DataSetLast1 = make("DataSetLast1", QStringLiteral("&Последняя"));
-    DataSetInsert1 = make("DataSetInsert1", QStringLiteral("В&ставить"),
-                          QKeySequence(Qt::Key_Insert));
+    DataSetInsert1 =
+        make("DataSetInsert1", QStringLiteral("В&ставить"), QKeySequence(Qt::Key_Insert));
     DataSetDelete1 = make("DataSetDelete1", QStringLiteral("&Удалить"),
                           QKeySequence(QStringLiteral("Ctrl+Del")));
     DataSetEdit1 = make("DataSetEdit1", QStringLiteral("&Редакция"), QKeySequence(Qt::Key_F4));
-    DataSetPost1 = make("DataSetPost1", QStringLiteral("С&охранить"),
-                        QKeySequence(QStringLiteral("Ctrl+S")));
-    DataSetCancel1 = make("DataSetCancel1", QStringLiteral("О&тмена"),
-                          QKeySequence(QStringLiteral("Ctrl+Z")));
-    DataSetRefresh1 = make("DataSetRefresh1", QStringLiteral("О&бновить"),
-                           QKeySequence(Qt::Key_F5));
+    DataSetPost1 =
+        make("DataSetPost1", QStringLiteral("С&охранить"), QKeySequence(QStringLiteral("Ctrl+S")));
+    DataSetCancel1 =
+        make("DataSetCancel1", QStringLiteral("О&тмена"), QKeySequence(QStringLiteral("Ctrl+Z")));
+    DataSetRefresh1 =
+        make("DataSetRefresh1", QStringLiteral("О&бновить"), QKeySequence(Qt::Key_F5));
 
     // Commands that the shell carries out itself.
     SetCommand(WindowClose1, [this] {
@@ -172,27 +172,39 @@ TDMm::TDMm(QObject *parent)
     });
     SetCommand(EditCut1, [] {
         const auto t = focusedEdit();
-        if (t.line) t.line->cut();
-        if (t.text) t.text->cut();
-        if (t.plain) t.plain->cut();
+        if (t.line)
+            t.line->cut();
+        if (t.text)
+            t.text->cut();
+        if (t.plain)
+            t.plain->cut();
     });
     SetCommand(EditCopy1, [] {
         const auto t = focusedEdit();
-        if (t.line) t.line->copy();
-        if (t.text) t.text->copy();
-        if (t.plain) t.plain->copy();
+        if (t.line)
+            t.line->copy();
+        if (t.text)
+            t.text->copy();
+        if (t.plain)
+            t.plain->copy();
     });
     SetCommand(EditPaste1, [] {
         const auto t = focusedEdit();
-        if (t.line) t.line->paste();
-        if (t.text) t.text->paste();
-        if (t.plain) t.plain->paste();
+        if (t.line)
+            t.line->paste();
+        if (t.text)
+            t.text->paste();
+        if (t.plain)
+            t.plain->paste();
     });
     SetCommand(EditUndo1, [] {
         const auto t = focusedEdit();
-        if (t.line) t.line->undo();
-        if (t.text) t.text->undo();
-        if (t.plain) t.plain->undo();
+        if (t.line)
+            t.line->undo();
+        if (t.text)
+            t.text->undo();
+        if (t.plain)
+            t.plain->undo();
     });
     SetCommand(SearchFind1, [] {});
     SetCommand(actCheckKladr, [] {});
@@ -218,10 +230,9 @@ TDMm::TDMm(QObject *parent)
     SetCommand(actHelpCrypto, [this] {
         openHelpFile("Руководство пользователя_Подписание и шифрование.pdf", true);
     });
-    const QList<QAction *> dataSetActions = {DataSetFirst1, DataSetPrior1, DataSetNext1,
-                                             DataSetLast1,  DataSetInsert1, DataSetDelete1,
-                                             DataSetEdit1,  DataSetPost1,  DataSetCancel1,
-                                             DataSetRefresh1};
+    const QList<QAction *> dataSetActions = {
+        DataSetFirst1,  DataSetPrior1, DataSetNext1, DataSetLast1,   DataSetInsert1,
+        DataSetDelete1, DataSetEdit1,  DataSetPost1, DataSetCancel1, DataSetRefresh1};
     for (int i = 0; i < dataSetActions.size(); ++i)
         SetCommand(dataSetActions[i], [this, i] { dataSet(i); });
 
@@ -284,11 +295,20 @@ void TDMm::AttachMainWindow(TfrmMainLPU *window)
     UpdateActions();
 }
 
-TfrmMainLPU *TDMm::MainWindow() const { return m_main; }
+TfrmMainLPU *TDMm::MainWindow() const
+{
+    return m_main;
+}
 
-QMdiArea *TDMm::MdiArea() const { return m_main ? m_main->MdiArea() : nullptr; }
+QMdiArea *TDMm::MdiArea() const
+{
+    return m_main ? m_main->MdiArea() : nullptr;
+}
 
-void TDMm::SetReportKind(int kind) { m_reportKind = (kind >= 0 && kind <= 3) ? kind : 0; }
+void TDMm::SetReportKind(int kind)
+{
+    m_reportKind = (kind >= 0 && kind <= 3) ? kind : 0;
+}
 
 QString TDMm::TemplateName() const
 {
@@ -304,7 +324,10 @@ QString TDMm::TemplateName() const
     }
 }
 
-bool TDMm::CheckKladrVersion() const { return actCheckKladr->isChecked(); }
+bool TDMm::CheckKladrVersion() const
+{
+    return actCheckKladr->isChecked();
+}
 
 void TDMm::SetCommand(QAction *action, std::function<void()> run)
 {
@@ -327,8 +350,8 @@ void TDMm::run(QAction *action)
 
 void TDMm::notAvailable(QAction *action) const
 {
-    const std::string text = "Команда \"" + plainCaption(action).toStdString()
-                             + "\" пока недоступна в этой версии программы.";
+    const std::string text = "Команда \"" + plainCaption(action).toStdString() +
+                             "\" пока недоступна в этой версии программы.";
     if (m_dm) {
         m_dm->Messages().show(text, kCaption, MsgIcon::Information);
     } else {
@@ -440,8 +463,8 @@ bool TDMm::ServiceSubmenusEnabled() const
 
 bool TDMm::editorShowsList() const
 {
-    auto *editor = TWindowRegistry::Instance().FindAs<ICertificateEditorView>(
-        kCertificateEditorKey);
+    auto *editor =
+        TWindowRegistry::Instance().FindAs<ICertificateEditorView>(kCertificateEditorKey);
     return editor && !editor->ShowsEditPanel();
 }
 
@@ -462,8 +485,8 @@ void TDMm::UpdateActions()
     actCrypto->setEnabled(mayExportRegisters);
 
     actRepPrint->setEnabled(m_reportKind > 0);
-    actRepEdit->setEnabled(HasRight(Right::EditReportTemplates, role, mayExport)
-                           && m_reportKind > 0);
+    actRepEdit->setEnabled(HasRight(Right::EditReportTemplates, role, mayExport) &&
+                           m_reportKind > 0);
 
     const bool admin = HasRight(Right::AdministerProgram, role, mayExport);
     actLPU->setVisible(admin);
@@ -514,14 +537,14 @@ void TDMm::updateEditActions()
 
 void TDMm::updateDataSetActions()
 {
-    const QList<QAction *> actions = {DataSetFirst1, DataSetPrior1, DataSetNext1, DataSetLast1,
+    const QList<QAction *> actions = {DataSetFirst1,  DataSetPrior1,  DataSetNext1, DataSetLast1,
                                       DataSetInsert1, DataSetDelete1, DataSetEdit1, DataSetPost1,
                                       DataSetCancel1, DataSetRefresh1};
     IDataSetView *view = ActiveDataSetView();
     const DataSetState state = view ? view->dataSetState() : DataSetState{};
     for (int i = 0; i < actions.size(); ++i)
-        actions[i]->setEnabled(view
-                               && DataSetCommandEnabled(static_cast<DataSetCommand>(i), state));
+        actions[i]->setEnabled(view &&
+                               DataSetCommandEnabled(static_cast<DataSetCommand>(i), state));
     // Ctrl+Z is both "Отмена" of the focused edit and of the data set: the edit
     // goes first, as a user typing in a field expects.
     const QKeySequence undoKey(QStringLiteral("Ctrl+Z"));
@@ -618,8 +641,7 @@ void TDMm::actReAccessExecute()
         access.EnableDatabasePanel(true);
         if (dm.Connected() && !dm.Transact().isActive())
             dm.Transact().start();
-        accepted = RunAccessWindow ? RunAccessWindow(access)
-                                   : access.exec() == QDialog::Accepted;
+        accepted = RunAccessWindow ? RunAccessWindow(access) : access.exec() == QDialog::Accepted;
         typedUser = access.TypedUser();
         ApplyLoginWindowResult(dm, accepted, typedUser);
         if (accepted && m_main)

@@ -76,9 +76,9 @@ void TfrmMainLPU::buildMenus()
     mnuEdit->addActions({d.EditCut1, d.EditCopy1, d.EditPaste1, d.EditUndo1, d.SearchFind1});
 
     mnuReferences = addMenu(bar, QStringLiteral("Справочники"), "mnuReferences");
-    mnuReferences->addActions({d.actBdEmpl, d.actInshrds0, d.actInshrds1, d.actKlProf,
-                               d.actKlCsDis, d.actDopKlCsDis, d.actTypeRelative, d.actViolete,
-                               d.actStatusDis, d.actMKB10});
+    mnuReferences->addActions({d.actBdEmpl, d.actInshrds0, d.actInshrds1, d.actKlProf, d.actKlCsDis,
+                               d.actDopKlCsDis, d.actTypeRelative, d.actViolete, d.actStatusDis,
+                               d.actMKB10});
 
     mnuWork = addMenu(bar, QStringLiteral("Учетная работа"), "mnuWork");
     mnuWork->addActions({d.actListN, d.actCrypto});
@@ -102,8 +102,8 @@ void TfrmMainLPU::buildMenus()
     mnuSettings->addActions({d.actLPU, d.actCheckKladr});
     mnuDatabase = addSubMenu(mnuService, QStringLiteral("База Данных"), "mnuDatabase");
     mnuDatabase->addActions({d.actBackUp, d.actRestore});
-    mnuAddressBase = addSubMenu(mnuService, QStringLiteral("Настройка адресной базы"),
-                                "mnuAddressBase");
+    mnuAddressBase =
+        addSubMenu(mnuService, QStringLiteral("Настройка адресной базы"), "mnuAddressBase");
     mnuAddressBase->addActions({d.actPathAddrBase, d.actnLoadAddr});
     connect(mnuService, &QMenu::aboutToShow, this, &TfrmMainLPU::mnuServiceAboutToShow);
 
@@ -184,7 +184,10 @@ QFileDialog *TfrmMainLPU::OpenDialog1()
     return m_openDialog;
 }
 
-void TfrmMainLPU::SetSelectedRowsText(const QString &text) { SelectedRowsPanel->setText(text); }
+void TfrmMainLPU::SetSelectedRowsText(const QString &text)
+{
+    SelectedRowsPanel->setText(text);
+}
 
 void TfrmMainLPU::RefreshTitleAndStatus()
 {
@@ -231,9 +234,15 @@ void TfrmMainLPU::FillAvailableArea()
     });
 }
 
-void TfrmMainLPU::RestorePlacement() { m_dmm.Restorer().Restore(this, kWinRestorerAll); }
+void TfrmMainLPU::RestorePlacement()
+{
+    m_dmm.Restorer().Restore(this, kWinRestorerAll);
+}
 
-void TfrmMainLPU::SavePlacement() { m_dmm.Restorer().Save(this, kWinRestorerAll); }
+void TfrmMainLPU::SavePlacement()
+{
+    m_dmm.Restorer().Save(this, kWinRestorerAll);
+}
 
 void TfrmMainLPU::showEvent(QShowEvent *event)
 {

@@ -130,9 +130,9 @@ std::optional<std::string> QtMessages::askSecret(const std::string &prompt,
         return std::nullopt;
     }
     bool ok = false;
-    const QString s = QInputDialog::getText(parentWindow(), QString::fromStdString(caption),
-                                            QString::fromStdString(prompt), QLineEdit::Password,
-                                            QString(), &ok);
+    const QString s =
+        QInputDialog::getText(parentWindow(), QString::fromStdString(caption),
+                              QString::fromStdString(prompt), QLineEdit::Password, QString(), &ok);
     if (!ok)
         return std::nullopt;
     return s.toStdString();

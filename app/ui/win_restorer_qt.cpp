@@ -11,9 +11,7 @@ constexpr Qt::WindowStates kPlacementStates =
 
 } // namespace
 
-TQtPlacedWindow::TQtPlacedWindow(QWidget *widget)
-    : m_widget(widget)
-{}
+TQtPlacedWindow::TQtPlacedWindow(QWidget *widget) : m_widget(widget) {}
 
 QWidget *TQtPlacedWindow::Frame() const
 {
@@ -82,9 +80,7 @@ void TQtPlacedWindow::SetState(TWindowState state)
     f->setWindowState(s);
 }
 
-TWinRestorerQt::TWinRestorerQt(TWinRestorerFlags defaultFlags)
-    : m_store(defaultFlags)
-{}
+TWinRestorerQt::TWinRestorerQt(TWinRestorerFlags defaultFlags) : m_store(defaultFlags) {}
 
 void TWinRestorerQt::Restore(QWidget *window, TWinRestorerFlags flags) const
 {

@@ -17,10 +17,7 @@ public:
 
     // The open window of that key, or null.
     QWidget *Find(const QString &key) const;
-    template <class T> T *FindAs(const QString &key) const
-    {
-        return dynamic_cast<T *>(Find(key));
-    }
+    template <class T> T *FindAs(const QString &key) const { return dynamic_cast<T *>(Find(key)); }
 
     // Remembers the window under the key (replacing a closed one).
     void Register(const QString &key, QWidget *window);

@@ -16,8 +16,8 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <sys/resource.h>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -71,7 +71,8 @@ fb::Date day(int n)
 std::string lnNumber(std::uint64_t n)
 {
     char body[16];
-    std::snprintf(body, sizeof body, "%011llu", static_cast<unsigned long long>(n % 100000000000ULL));
+    std::snprintf(body, sizeof body, "%011llu",
+                  static_cast<unsigned long long>(n % 100000000000ULL));
     int sum = 0;
     for (int i = 0; i < 11; ++i)
         sum += (body[i] - '0') * (11 - i);
@@ -170,12 +171,13 @@ void rawInsert(fb::Database &db, fb::Transaction &tr,
     std::string sql = "INSERT INTO BD_HL (";
     std::string marks;
     for (const auto &c : lx::CertificateColumns()) {
-        sql += (marks.empty() ? "" : ", ") + std::string(std::strcmp(c.name, "VERSION") ? c.name : "\"VERSION\"");
+        sql += (marks.empty() ? "" : ", ") +
+               std::string(std::strcmp(c.name, "VERSION") ? c.name : "\"VERSION\"");
         marks += marks.empty() ? "?" : ", ?";
     }
     sql += ") VALUES (" + marks + ")";
-    Firebird::IStatement *stmt = att->prepare(&st, tra, 0, sql.c_str(), 3,
-                                              Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+    Firebird::IStatement *stmt =
+        att->prepare(&st, tra, 0, sql.c_str(), 3, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
     IMessageMetadata *meta = stmt->getInputMetadata(&st);
     const std::vector<Field> fields = fieldsOf(st, meta);
     std::vector<unsigned char> buf(meta->getMessageLength(&st));
@@ -191,7 +193,8 @@ void rawInsert(fb::Database &db, fb::Transaction &tr,
             switch (f.type) {
             case SQL_VARYING: {
                 const std::string s = lx::enc::utf8ToCp1251(std::get<std::string>(v));
-                const auto n = static_cast<unsigned short>(std::min<std::size_t>(s.size(), f.length));
+                const auto n =
+                    static_cast<unsigned short>(std::min<std::size_t>(s.size(), f.length));
                 std::memcpy(p, &n, 2);
                 std::memcpy(p + 2, s.data(), n);
                 break;
@@ -248,7 +251,8 @@ std::size_t rawList(fb::Database &db, fb::Transaction &tr)
             case SQL_VARYING: {
                 unsigned short n;
                 std::memcpy(&n, p, 2);
-                row[i] = lx::enc::cp1251ToUtf8(std::string_view(reinterpret_cast<const char *>(p + 2), n));
+                row[i] = lx::enc::cp1251ToUtf8(
+                    std::string_view(reinterpret_cast<const char *>(p + 2), n));
                 break;
             }
             case SQL_SHORT: {
@@ -307,7 +311,8 @@ template <class F> void timed(Best &best, F &&f)
     const double c0 = processCpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
     f();
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const double cpu = processCpuSeconds() - c0;
     if (best.wall == 0 || wall < best.wall)
         best.wall = wall;

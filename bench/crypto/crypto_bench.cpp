@@ -2,11 +2,11 @@
 // the fund's key and verify the signature. Lanerix streams it in one pass each
 // way; `openssl cms` runs sign, encrypt, decrypt and verify as four commands.
 // At the end the ratio of the mean times is printed.
+#include "bench/support/run_benchmarks.h"
 #include "certstore/cert_store.h"
 #include "common/messages.h"
 #include "gateway/certificate_lookup.h"
 #include "gateway/crypto_operations.h"
-#include "bench/support/run_benchmarks.h"
 #include "test_pki.h"
 
 #include <benchmark/benchmark.h>
@@ -84,7 +84,10 @@ void BM_Lanerix(benchmark::State &state)
     std::string last;
     gateway::TCryptoOperations ops(messages, [&](const std::string &t) { last = t; });
     const gateway::SignEncryptRequest req{(w.dir / "register.xml").string(),
-                                          (w.dir / "register.p7e").string(), "gost", 1, w.priv,
+                                          (w.dir / "register.p7e").string(),
+                                          "gost",
+                                          1,
+                                          w.priv,
                                           w.pub};
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -106,7 +109,8 @@ void BM_OpensslCms(benchmark::State &state)
         "cms -sign -binary -nodetach -noattr -md md_gost94 -signer inst.pem -inkey inst.key "
         "-in register.xml -outform DER -out o-signed.der",
         "cms -encrypt -binary -gost89 -in o-signed.der -outform DER -out o-register.p7e fund.pem",
-        "cms -decrypt -inform DER -in o-register.p7e -recip fund.pem -inkey fund.key -out o-inner.der",
+        "cms -decrypt -inform DER -in o-register.p7e -recip fund.pem -inkey fund.key -out "
+        "o-inner.der",
         "cms -verify -binary -inform DER -in o-inner.der -CAfile ca.pem -out o-register.out",
     };
     for (auto _ : state) {

@@ -152,7 +152,11 @@ void BM_RawFirstScreen(benchmark::State &state)
     benchmark::DoNotOptimize(chars);
 }
 
-BENCHMARK(BM_EditorFirstScreen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EditorFirstScreen)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_RawFirstScreen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
@@ -166,10 +170,10 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     for (const char *size : {"10000", "100000"}) {
-        const auto editor = reporter.times.find(std::string("BM_EditorFirstScreen/") + size
-                                                + "/real_time");
-        const auto raw = reporter.times.find(std::string("BM_RawFirstScreen/") + size
-                                             + "/real_time");
+        const auto editor =
+            reporter.times.find(std::string("BM_EditorFirstScreen/") + size + "/real_time");
+        const auto raw =
+            reporter.times.find(std::string("BM_RawFirstScreen/") + size + "/real_time");
         if (editor == reporter.times.end() || raw == reporter.times.end() || raw->second <= 0)
             continue;
         std::printf("first screen of %d rows on %s certificates: editor %.1f ms, raw fetch "

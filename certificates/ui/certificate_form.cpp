@@ -91,8 +91,8 @@ TCertificateForm::TCertificateForm(TCertificateEditor &editor, QWidget *parent)
     // ---- institution
     // The barcode stands to the right of the institution.
     section(QStringLiteral("Медицинская организация"), 118, 100, 772);
-    auto *refill = new DoubleClickFilter([this] { guard([this] { m_editor.RefillInstitution(); }); },
-                                         this);
+    auto *refill =
+        new DoubleClickFilter([this] { guard([this] { m_editor.RefillInstitution(); }); }, this);
     text(Col::LPU_NAME, 20, 140, 420)->installEventFilter(refill);
     label(QStringLiteral("(наименование медицинской организации)"), 450, 140, 320);
     text(Col::LPU_ADDRESS, 20, 166, 420)->installEventFilter(refill);
@@ -220,8 +220,7 @@ TCertificateForm::TCertificateForm(TCertificateEditor &editor, QWidget *parent)
     place(cbPregnNo, 570, 604, 60);
     connect(cbPregnYes, &QCheckBox::clicked, this,
             [this](bool on) { m_editor.SetPregnancyYes(on); });
-    connect(cbPregnNo, &QCheckBox::clicked, this,
-            [this](bool on) { m_editor.SetPregnancyNo(on); });
+    connect(cbPregnNo, &QCheckBox::clicked, this, [this](bool on) { m_editor.SetPregnancyNo(on); });
     label(QStringLiteral("Находился в стационаре:     с"), 20, 636, 210);
     date(Col::HOSPITAL_DT1, 230, 636);
     label(QStringLiteral(" по "), 340, 636, 30);
@@ -297,8 +296,8 @@ TCertificateForm::TCertificateForm(TCertificateEditor &editor, QWidget *parent)
                               t.isEmpty() ? fb::Value{} : fb::Value{std::int64_t{t.toInt()}});
     });
 
-    for (Col c : {Col::LN_DATE, Col::LPU_OGRN, Col::SURNAME, Col::NAME, Col::BIRTHDAY,
-                  Col::REASON1, Col::EMPLOYER})
+    for (Col c : {Col::LN_DATE, Col::LPU_OGRN, Col::SURNAME, Col::NAME, Col::BIRTHDAY, Col::REASON1,
+                  Col::EMPLOYER})
         required(control(c));
 
     bindLookups();
@@ -347,7 +346,8 @@ QLineEdit *TCertificateForm::number(Col column, int x, int y, int w, int max)
     m_controls.insert(static_cast<int>(column), e);
     connect(e, &QLineEdit::textEdited, this, [this, column](const QString &t) {
         if (!m_refreshing)
-            m_editor.SetField(column, t.isEmpty() ? fb::Value{} : fb::Value{std::int64_t{t.toInt()}});
+            m_editor.SetField(column,
+                              t.isEmpty() ? fb::Value{} : fb::Value{std::int64_t{t.toInt()}});
     });
     return e;
 }
@@ -470,8 +470,8 @@ void TCertificateForm::bindLookups()
         const std::string code = m_editor.Reasons().Text(row, "CODE");
         guard([this, code] { m_editor.ReasonPicked(code); });
     });
-    for (TLookupEdit *e : {edReason2, edReason3, edRelation[0], edRelation[1], edBreach,
-                           edMseResult}) {
+    for (TLookupEdit *e :
+         {edReason2, edReason3, edRelation[0], edRelation[1], edBreach, edMseResult}) {
         connect(e, &TLookupEdit::picked, this, [this, e](int) {
             const auto col = FindCertificateColumn(e->objectName().toStdString());
             if (col)
@@ -507,8 +507,9 @@ void TCertificateForm::bindLookups()
         edChairman[i]->setList(&m_editor.Chairmen(), staff, "TREAT1_DOCTOR", "TREAT1_DOCTOR");
         edDoctorRole[i]->setList(&m_editor.DoctorTitles(), titles, "SHORT_NAME", "SHORT_NAME");
         edDoctor2Role[i]->setList(&m_editor.DoctorTitles(), titles, "SHORT_NAME", "SHORT_NAME");
-        connect(edDoctor[i], &TLookupEdit::picked, this,
-                [this, line](int row) { guard([this, line, row] { m_editor.DoctorPicked(line, row); }); });
+        connect(edDoctor[i], &TLookupEdit::picked, this, [this, line](int row) {
+            guard([this, line, row] { m_editor.DoctorPicked(line, row); });
+        });
         connect(edChairman[i], &TLookupEdit::picked, this, [this, line](int row) {
             guard([this, line, row] { m_editor.ChairmanPicked(line, row); });
         });
@@ -616,7 +617,8 @@ void TCertificateForm::paintEvent(QPaintEvent *event)
     for (const auto &[title, rect] : m_sections) {
         p.drawRect(rect);
         if (!title.isEmpty()) {
-            const QRect t(rect.left() + 10, rect.top() - 8, p.fontMetrics().horizontalAdvance(title) + 8, 16);
+            const QRect t(rect.left() + 10, rect.top() - 8,
+                          p.fontMetrics().horizontalAdvance(title) + 8, 16);
             p.fillRect(t, Qt::white);
             p.drawText(t, Qt::AlignCenter, title);
         }

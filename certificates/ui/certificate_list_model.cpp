@@ -35,11 +35,10 @@ QVariant TCertificateListModel::data(const QModelIndex &index, int role) const
     return {};
 }
 
-QVariant TCertificateListModel::headerData(int section, Qt::Orientation orientation,
-                                           int role) const
+QVariant TCertificateListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0
-        || section >= columnCount())
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        section >= columnCount())
         return QAbstractTableModel::headerData(section, orientation, role);
     return QString::fromUtf8(CertificateListColumns()[static_cast<std::size_t>(section)].caption);
 }

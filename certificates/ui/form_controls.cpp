@@ -219,8 +219,8 @@ void TLookupEdit::pickRow(int row)
 
 void TLookupEdit::keyPressEvent(QKeyEvent *event)
 {
-    if ((event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier))
-        || event->key() == Qt::Key_F4) {
+    if ((event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier)) ||
+        event->key() == Qt::Key_F4) {
         openPopup();
         return;
     }
@@ -295,9 +295,9 @@ void TMkb10Edit::openPopup()
             block = new QTreeWidgetItem(cls, {QString(), b});
             blockName = b;
         }
-        auto *item = new QTreeWidgetItem(
-            block, {QString(), QString(), QString::fromStdString(m_list->Text(r, "CODE")),
-                    QString::fromStdString(m_list->Text(r, "NAME"))});
+        auto *item = new QTreeWidgetItem(block, {QString(), QString(),
+                                                 QString::fromStdString(m_list->Text(r, "CODE")),
+                                                 QString::fromStdString(m_list->Text(r, "NAME"))});
         item->setData(0, Qt::UserRole, r);
     }
     m_tree->expandAll();
@@ -322,8 +322,8 @@ void TMkb10Edit::pickRow(int row)
 
 void TMkb10Edit::keyPressEvent(QKeyEvent *event)
 {
-    if ((event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier))
-        || event->key() == Qt::Key_F4) {
+    if ((event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier)) ||
+        event->key() == Qt::Key_F4) {
         openPopup();
         return;
     }

@@ -27,8 +27,7 @@ QString qs(const std::string &s)
 } // namespace
 
 TGetCertDlg::TGetCertDlg(int store, IMessages &messages, QWidget *parent)
-    : QDialog(parent)
-    , m_messages(messages)
+    : QDialog(parent), m_messages(messages)
 {
     setWindowTitle(QStringLiteral("Выбор сертификата"));
     setObjectName(QStringLiteral("TGetCertDlg"));

@@ -4,8 +4,8 @@
 #include "common/errors.h"
 #include "encoding/encoding.h"
 #include "tests/support/command.h"
-#include "tests/support/test_support.h"
 #include "tests/support/dates.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -22,14 +22,27 @@ TEST(CertificateColumns, KeepTheInsertOrderAndUniqueNames)
     for (const auto &c : cols)
         EXPECT_TRUE(names.insert(c.name).second) << c.name;
     // Group boundaries of the insert statement.
-    const std::vector<std::pair<std::size_t, std::string>> spots{
-        {0, "ID"},           {10, "LN_DATE"},        {11, "LPU_NAME"},
-        {23, "LPU_OGRN"},    {24, "BIRTHDAY"},       {33, "VOUCHER_OGRN"},
-        {34, "SERV1_AGE"},   {38, "SERV1_DAYS"},     {43, "SERV2_DAYS"},
-        {44, "PREGN12W_FLAG"}, {49, "MSE_DT1"},      {54, "MSE_RESULT"},
-        {55, "TREAT1_DT1"},  {62, "TREAT1_DOC2_ID"}, {63, "TREAT2_DT1"},
-        {78, "TREAT3_DOC2_ID"}, {79, "OTHER_STATE_DT"}, {83, "VERSION"},
-        {86, "IS_CLOSED"},   {87, "CREATE_USER"},    {96, "SNILS"}};
+    const std::vector<std::pair<std::size_t, std::string>> spots{{0, "ID"},
+                                                                 {10, "LN_DATE"},
+                                                                 {11, "LPU_NAME"},
+                                                                 {23, "LPU_OGRN"},
+                                                                 {24, "BIRTHDAY"},
+                                                                 {33, "VOUCHER_OGRN"},
+                                                                 {34, "SERV1_AGE"},
+                                                                 {38, "SERV1_DAYS"},
+                                                                 {43, "SERV2_DAYS"},
+                                                                 {44, "PREGN12W_FLAG"},
+                                                                 {49, "MSE_DT1"},
+                                                                 {54, "MSE_RESULT"},
+                                                                 {55, "TREAT1_DT1"},
+                                                                 {62, "TREAT1_DOC2_ID"},
+                                                                 {63, "TREAT2_DT1"},
+                                                                 {78, "TREAT3_DOC2_ID"},
+                                                                 {79, "OTHER_STATE_DT"},
+                                                                 {83, "VERSION"},
+                                                                 {86, "IS_CLOSED"},
+                                                                 {87, "CREATE_USER"},
+                                                                 {96, "SNILS"}};
     for (const auto &[index, name] : spots)
         EXPECT_EQ(cols[index].name, name) << index;
 }
@@ -47,12 +60,20 @@ TEST(CertificateColumns, CarryTheColumnsTheProgramNeverTouches)
 
 TEST(CertificateColumns, EntryLimitsMatchTheForm)
 {
-    const std::vector<std::pair<Col, int>> limits{
-        {Col::SURNAME, 28},          {Col::NAME, 28},           {Col::PATRONIMIC, 28},
-        {Col::EMPLOYER, 29},         {Col::LPU_NAME, 38},       {Col::LPU_ADDRESS, 38},
-        {Col::VOUCHER_NO, 7},        {Col::SERV1_FIO, 39},      {Col::SERV2_FIO, 39},
-        {Col::TREAT2_DOCTOR_ROLE, 9}, {Col::TREAT3_DOCTOR, 14}, {Col::TREAT1_DOCTOR2_ROLE, 9},
-        {Col::TREAT1_CHAIRMAN_VK, 14}, {Col::NO_HISTILL, 10}};
+    const std::vector<std::pair<Col, int>> limits{{Col::SURNAME, 28},
+                                                  {Col::NAME, 28},
+                                                  {Col::PATRONIMIC, 28},
+                                                  {Col::EMPLOYER, 29},
+                                                  {Col::LPU_NAME, 38},
+                                                  {Col::LPU_ADDRESS, 38},
+                                                  {Col::VOUCHER_NO, 7},
+                                                  {Col::SERV1_FIO, 39},
+                                                  {Col::SERV2_FIO, 39},
+                                                  {Col::TREAT2_DOCTOR_ROLE, 9},
+                                                  {Col::TREAT3_DOCTOR, 14},
+                                                  {Col::TREAT1_DOCTOR2_ROLE, 9},
+                                                  {Col::TREAT1_CHAIRMAN_VK, 14},
+                                                  {Col::NO_HISTILL, 10}};
     for (const auto &[col, limit] : limits)
         EXPECT_EQ(lx::ColumnOf(col).entryLimit, limit) << lx::ColumnOf(col).name;
 }
@@ -87,12 +108,9 @@ TEST(CertificateRecord, DatesAreSetAfterTheZeroDate)
         bool set;
         int day;
     };
-    const Case cases[] = {{std::nullopt, false, 0},
-                          {D(1899, 12, 29), false, 0},
-                          {D(1899, 12, 30), false, 0},
-                          {D(1899, 12, 31), true, 1},
-                          {D(1900, 3, 1), true, 61},
-                          {D(2021, 3, 1), true, 44256}};
+    const Case cases[] = {{std::nullopt, false, 0},    {D(1899, 12, 29), false, 0},
+                          {D(1899, 12, 30), false, 0}, {D(1899, 12, 31), true, 1},
+                          {D(1900, 3, 1), true, 61},   {D(2021, 3, 1), true, 44256}};
     for (const Case &c : cases) {
         lx::CertificateRecord r;
         if (c.date)

@@ -115,8 +115,8 @@ TEST_P(CertificateRepositoryTest, EveryWrittenColumnRoundTrips)
     const lx::CertificateRecord read = stored(written.integer(Col::ID));
     for (const auto &c : lx::CertificateColumns()) {
         const Col col = *lx::FindCertificateColumn(c.name);
-        if (col == Col::CREATE_DATE || col == Col::MODIFY_DATE || col == Col::CLOSE_DATE
-            || c.kind == ColumnKind::Carried)
+        if (col == Col::CREATE_DATE || col == Col::MODIFY_DATE || col == Col::CLOSE_DATE ||
+            c.kind == ColumnKind::Carried)
             continue;
         EXPECT_EQ(read.text(col), written.text(col)) << c.name;
     }
@@ -290,7 +290,7 @@ TEST_P(CertificateRepositoryTest, NumberInUseElsewhereComparesOneColumnWithItsel
         {NumberColumn::LnCode, 0, "777412154728", true},
         {NumberColumn::LnCode, a, "777412154728", false}, // the row itself
         {NumberColumn::LnCode, b, "777412154728", true},
-        {NumberColumn::LnCode, a, "803852808412", true},  // b's number
+        {NumberColumn::LnCode, a, "803852808412", true}, // b's number
         {NumberColumn::LnCode, b, "803852808412", false},
         {NumberColumn::PrevLnCode, b, "803852808412", true},
         {NumberColumn::PrevLnCode, a, "803852808412", false},

@@ -106,8 +106,8 @@ const std::string kLine3Register = "Строка 3 Дата \"С какого ч
 const char *const kOtherNumber = "803852808412"; // valid, kept by another row in the tests
 const char *const kBadNumber = "803852808413";
 
-using Mutate = std::function<void(lx::CertificateRecord &, lx::PregnancyBoxes &,
-                                  lxtest::MemoryNumbers &)>;
+using Mutate =
+    std::function<void(lx::CertificateRecord &, lx::PregnancyBoxes &, lxtest::MemoryNumbers &)>;
 
 struct RuleCase
 {
@@ -589,7 +589,8 @@ const RuleCase kCases[] = {
 };
 
 class Rules : public testing::TestWithParam<RuleCase>
-{};
+{
+};
 
 TEST_P(Rules, EditorListsEveryFindingNumbered)
 {
@@ -657,10 +658,9 @@ TEST(RulesLookups, EachFilledNumberIsLookedUpInItsOwnColumnWithTheRowsId)
     r.setText(Col::PREV_LN_CODE, kOtherNumber);
     r.setText(Col::NEXT_LN_CODE, "485253888535");
     EXPECT_EQ(lx::FirstCertificateError(r, {recorder, {}}), "");
-    const decltype(recorder.calls) expected{
-        {NumberColumn::LnCode, 42, "777412154728"},
-        {NumberColumn::PrevLnCode, 42, kOtherNumber},
-        {NumberColumn::NextLnCode, 42, "485253888535"}};
+    const decltype(recorder.calls) expected{{NumberColumn::LnCode, 42, "777412154728"},
+                                            {NumberColumn::PrevLnCode, 42, kOtherNumber},
+                                            {NumberColumn::NextLnCode, 42, "485253888535"}};
     EXPECT_EQ(recorder.calls, expected);
 }
 
@@ -704,7 +704,8 @@ struct ClosingCase
 };
 
 class ClosingChecks : public testing::TestWithParam<ClosingCase>
-{};
+{
+};
 
 TEST_P(ClosingChecks, RaiseAsTheVariantSays)
 {
@@ -731,43 +732,42 @@ TEST_P(ClosingChecks, RaiseAsTheVariantSays)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ClosingChecks,
-    testing::Values(
-        ClosingCase{"return on the voucher's last day",
-                    [](auto &r) {
-                        r.setText(Col::REASON1, "08");
-                        voucher(r);
-                        r.setDate(Col::RETURN_DATE_LPU, D(2021, 2, 20));
-                    },
-                    true, kVoucherBeforeReturn, kVoucherBeforeReturn, ""},
-        ClosingCase{"return the day after the voucher",
-                    [](auto &r) {
-                        r.setText(Col::REASON1, "08");
-                        voucher(r);
-                        r.setDate(Col::RETURN_DATE_LPU, D(2021, 2, 21));
-                    },
-                    true, std::nullopt, std::nullopt, ""},
-        ClosingCase{"pending finding: the register returns it instead",
-                    [](auto &r) {
-                        r.setText(Col::REASON1, "08");
-                        voucher(r);
-                        r.setDate(Col::RETURN_DATE_LPU, D(2021, 2, 20));
-                        r.setDate(Col::TREAT1_DT1, D(2021, 3, 11));
-                    },
-                    true, kVoucherBeforeReturn, std::nullopt, kLine1Order},
-        ClosingCase{"line 2 reversed while editing",
-                    [](auto &r) {
-                        twoLines(r);
-                        r.setDate(Col::TREAT2_DT2, D(2021, 3, 9));
-                        r.setDate(Col::RETURN_DATE_LPU, D(2021, 3, 10));
-                    },
-                    true, kLine2RaiseEditor, std::nullopt, kLine2Order},
-        ClosingCase{"line 3 reversed while editing",
-                    [](auto &r) {
-                        twoLines(r);
-                        r.setDate(Col::TREAT3_DT1, D(2021, 3, 21));
-                        r.setDate(Col::TREAT3_DT2, D(2021, 3, 20));
-                    },
-                    true, kLine3RaiseEditor, std::nullopt, kLine3Order}),
+    testing::Values(ClosingCase{"return on the voucher's last day",
+                                [](auto &r) {
+                                    r.setText(Col::REASON1, "08");
+                                    voucher(r);
+                                    r.setDate(Col::RETURN_DATE_LPU, D(2021, 2, 20));
+                                },
+                                true, kVoucherBeforeReturn, kVoucherBeforeReturn, ""},
+                    ClosingCase{"return the day after the voucher",
+                                [](auto &r) {
+                                    r.setText(Col::REASON1, "08");
+                                    voucher(r);
+                                    r.setDate(Col::RETURN_DATE_LPU, D(2021, 2, 21));
+                                },
+                                true, std::nullopt, std::nullopt, ""},
+                    ClosingCase{"pending finding: the register returns it instead",
+                                [](auto &r) {
+                                    r.setText(Col::REASON1, "08");
+                                    voucher(r);
+                                    r.setDate(Col::RETURN_DATE_LPU, D(2021, 2, 20));
+                                    r.setDate(Col::TREAT1_DT1, D(2021, 3, 11));
+                                },
+                                true, kVoucherBeforeReturn, std::nullopt, kLine1Order},
+                    ClosingCase{"line 2 reversed while editing",
+                                [](auto &r) {
+                                    twoLines(r);
+                                    r.setDate(Col::TREAT2_DT2, D(2021, 3, 9));
+                                    r.setDate(Col::RETURN_DATE_LPU, D(2021, 3, 10));
+                                },
+                                true, kLine2RaiseEditor, std::nullopt, kLine2Order},
+                    ClosingCase{"line 3 reversed while editing",
+                                [](auto &r) {
+                                    twoLines(r);
+                                    r.setDate(Col::TREAT3_DT1, D(2021, 3, 21));
+                                    r.setDate(Col::TREAT3_DT2, D(2021, 3, 20));
+                                },
+                                true, kLine3RaiseEditor, std::nullopt, kLine3Order}),
     [](const testing::TestParamInfo<ClosingCase> &info) {
         std::string name;
         for (const char *p = info.param.name; *p; ++p)

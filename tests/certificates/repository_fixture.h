@@ -30,15 +30,16 @@ inline std::filesystem::path templateDatabase()
         key += lx::dbadmin::embeddedSqlScript(script);
     std::error_code ec;
     const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    key += self.string() + ":" + std::to_string(fs::file_size(self, ec)) + ":"
-           + std::to_string(fs::last_write_time(self, ec).time_since_epoch().count());
-    const std::string name = "certdb-current-" + std::to_string(std::hash<std::string>{}(key)) + ".fdb";
+    key += self.string() + ":" + std::to_string(fs::file_size(self, ec)) + ":" +
+           std::to_string(fs::last_write_time(self, ec).time_since_epoch().count());
+    const std::string name =
+        "certdb-current-" + std::to_string(std::hash<std::string>{}(key)) + ".fdb";
     const fs::path file = fs::path(LX_TEST_CACHE_DIR) / name;
     if (!fs::exists(file)) {
         // Templates of earlier builds are of no more use.
         for (const auto &e : fs::directory_iterator(LX_TEST_CACHE_DIR, ec))
-            if (e.path().filename().string().rfind("certdb-current-", 0) == 0
-                && e.path().extension() == ".fdb" && e.path().filename() != name)
+            if (e.path().filename().string().rfind("certdb-current-", 0) == 0 &&
+                e.path().extension() == ".fdb" && e.path().filename() != name)
                 fs::remove(e.path(), ec);
         lx::test::TempDir work;
         lx::test::makeCertificateDb(lx::test::DbTarget{}, work / "BDLPU.FDB");
@@ -119,8 +120,7 @@ inline std::string engineName(const testing::TestParamInfo<Engine> &info)
 
 } // namespace lxtest
 
-#define LX_ON_BOTH_ENGINES(Suite)                                                                \
-    INSTANTIATE_TEST_SUITE_P(, Suite,                                                            \
-                             testing::Values(lxtest::Engine::Embedded,                           \
-                                             lxtest::Engine::Server),                            \
+#define LX_ON_BOTH_ENGINES(Suite)                                                                  \
+    INSTANTIATE_TEST_SUITE_P(, Suite,                                                              \
+                             testing::Values(lxtest::Engine::Embedded, lxtest::Engine::Server),    \
                              lxtest::engineName)

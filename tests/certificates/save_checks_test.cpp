@@ -46,9 +46,9 @@ TEST(SaveChecks, ReopeningAClosedCertificateNeedsAnAdministrator)
         int role;
         bool refused;
     };
-    const Case cases[] = {{1, 0, 1, true},   {1, 0, 2, true},  {1, 0, 0, false},
-                          {1, 0, -2, false}, {1, 1, 1, false}, {0, 0, 1, false},
-                          {std::nullopt, 0, 1, false}};
+    const Case cases[] = {
+        {1, 0, 1, true},  {1, 0, 2, true},  {1, 0, 0, false},           {1, 0, -2, false},
+        {1, 1, 1, false}, {0, 0, 1, false}, {std::nullopt, 0, 1, false}};
     for (const Case &c : cases) {
         for (bool markBefore : {false, true}) {
             lx::CertificateRecord r = lxtest::SoundCertificate();
@@ -132,21 +132,43 @@ TEST(SaveChecks, OutsideEditingOnlyTheRequiredFieldsAndAdviceRun)
              in.storedIsClosed = 1;
              in.userRole = 1;
          },
-         kClosed, std::nullopt, false, {}},
-        {"bad SNILS", [](auto &r, auto &) { r.setText(Col::SNILS, "11223344596"); },
-         "Не коррекнтый СНИЛС", std::nullopt, false, {}},
+         kClosed,
+         std::nullopt,
+         false,
+         {}},
+        {"bad SNILS",
+         [](auto &r, auto &) { r.setText(Col::SNILS, "11223344596"); },
+         "Не коррекнтый СНИЛС",
+         std::nullopt,
+         false,
+         {}},
         {"pregnancy boxes",
          [](auto &r, auto &in) {
              r.setInt(Col::PREGN12W_FLAG, 5);
              in.boxes = {true, false};
          },
-         std::nullopt, std::nullopt, true, {}},
-        {"age to report", [](auto &r, auto &) { r.setInt(Col::AGE_TO_REP, 3); }, std::nullopt,
-         std::nullopt, true, {}},
-        {"required field", [](auto &r, auto &) { r.setNull(Col::SURNAME); }, kRequired,
-         kRequired, false, {}},
-        {"SNILS advice", [](auto &r, auto &) { r.setNull(Col::SNILS); }, std::nullopt,
-         std::nullopt, false, {kSnilsAdvice}},
+         std::nullopt,
+         std::nullopt,
+         true,
+         {}},
+        {"age to report",
+         [](auto &r, auto &) { r.setInt(Col::AGE_TO_REP, 3); },
+         std::nullopt,
+         std::nullopt,
+         true,
+         {}},
+        {"required field",
+         [](auto &r, auto &) { r.setNull(Col::SURNAME); },
+         kRequired,
+         kRequired,
+         false,
+         {}},
+        {"SNILS advice",
+         [](auto &r, auto &) { r.setNull(Col::SNILS); },
+         std::nullopt,
+         std::nullopt,
+         false,
+         {kSnilsAdvice}},
     };
     for (const Case &c : cases) {
         for (bool editing : {true, false}) {
@@ -186,7 +208,8 @@ TEST(SaveChecks, RequiredFieldsSetTheMarkAndNameTheFields)
     const Case cases[] = {
         {"complete", [](auto &) {}, {}},
         {"issue date", [](auto &r) { r.setNull(Col::LN_DATE); }, {Col::LN_DATE}},
-        {"zero issue date", [](auto &r) { r.setDate(Col::LN_DATE, D(1899, 12, 30)); },
+        {"zero issue date",
+         [](auto &r) { r.setDate(Col::LN_DATE, D(1899, 12, 30)); },
          {Col::LN_DATE}},
         {"OGRN", [](auto &r) { r.setText(Col::LPU_OGRN, ""); }, {Col::LPU_OGRN}},
         {"surname", [](auto &r) { r.setNull(Col::SURNAME); }, {Col::SURNAME}},
@@ -237,8 +260,8 @@ TEST(SaveChecks, SnilsAdviceUnlessPrinting)
         lx::SaveCheckInput in{r, 1, {}, -2, true, printing};
         const Outcome out = runBeforeRules(in, false);
         EXPECT_FALSE(out.raised);
-        EXPECT_EQ(out.shown, printing ? std::vector<std::string>{}
-                                      : std::vector<std::string>{kSnilsAdvice});
+        EXPECT_EQ(out.shown,
+                  printing ? std::vector<std::string>{} : std::vector<std::string>{kSnilsAdvice});
     }
 }
 

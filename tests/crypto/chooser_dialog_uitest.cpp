@@ -64,9 +64,8 @@ protected:
         caSpec.ca = true;
         s_ca = new Party(makeParty(caSpec, nullptr));
         CertSpec inst;
-        inst.subject = {{"CN", "Иванов И.И."},
-                        {"O", "ООО \"Ромашка\""},
-                        {"1.2.643.3.131.1.1", "007712345678"}};
+        inst.subject = {
+            {"CN", "Иванов И.И."}, {"O", "ООО \"Ромашка\""}, {"1.2.643.3.131.1.1", "007712345678"}};
         inst.serial = {0x00, 0xA1, 0x05};
         inst.notBefore = 1893499200; // 2030-01-01 12:00:00 UTC
         inst.notAfter = 1907748005;  // 2030-06-15 10:00:05 UTC
@@ -102,8 +101,8 @@ TEST_F(Chooser, EmptyStoreShowsOneEmptyRowAndOkGivesEmptyTexts)
     EXPECT_EQ(cell(dlg.grid(), 0, exchange::ColSubject), "");
     const auto ref = dlg.chosen();
     EXPECT_EQ(ref.store, certs::kStoreAddressBook);
-    EXPECT_TRUE(ref.subject.empty() && ref.organisation.empty() && ref.issuer.empty()
-                && ref.serial.empty());
+    EXPECT_TRUE(ref.subject.empty() && ref.organisation.empty() && ref.issuer.empty() &&
+                ref.serial.empty());
 }
 
 TEST_F(Chooser, RowShowsTheSevenColumnsAndKeepsTheAlgorithmHidden)
@@ -177,8 +176,8 @@ TEST_F(Chooser, DoubleClickConfirmsAReferenceTheGatewayFindsAgain)
     EXPECT_EQ(ref.organisation, " ООО Ромашка");
     EXPECT_EQ(ref.issuer, "Тестовый УЦ");
     EXPECT_EQ(ref.serial, "00A105");
-    const auto found = gateway::FindCertificate(certs::CertStore::open(ref.store), ref.issuer,
-                                                ref.serial);
+    const auto found =
+        gateway::FindCertificate(certs::CertStore::open(ref.store), ref.issuer, ref.serial);
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->cert.thumbprint(), s_inst->cert.thumbprint());
 }
@@ -205,7 +204,8 @@ TEST_F(Chooser, ShowCertificateOpensTheDetails)
     exchange::TGetCertDlg dlg(certs::kStoreMy, messages);
     std::string shownSerial;
     QTimer::singleShot(0, [&] {
-        auto *details = qobject_cast<exchange::TCertDetailsDlg *>(QApplication::activeModalWidget());
+        auto *details =
+            qobject_cast<exchange::TCertDetailsDlg *>(QApplication::activeModalWidget());
         if (details) {
             for (int i = 0; i < details->fields()->rowCount(); ++i)
                 if (details->fields()->item(i, 0)->text() == QStringLiteral("Серийный номер"))

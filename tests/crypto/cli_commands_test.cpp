@@ -36,12 +36,13 @@ protected:
     {
 #ifdef LANERIX_CLI_PATH
         writeFile(dir / "cli-in.txt", input);
-        const std::string env = "LANERIX_CERTSTORE_DIR='" + (dir / "stores").string() + "' HOME='"
-                                + dir.path().string() + "' XDG_CONFIG_HOME='"
-                                + (dir / "config").string() + "' XDG_DATA_HOME='"
-                                + (dir / "data").string() + "' ";
-        const std::string cmd = "cd '" + dir.path().string() + "' && " + env + "'"
-                                + LANERIX_CLI_PATH + "' " + args + " >cli-out.txt 2>cli-err.txt <cli-in.txt";
+        const std::string env = "LANERIX_CERTSTORE_DIR='" + (dir / "stores").string() + "' HOME='" +
+                                dir.path().string() + "' XDG_CONFIG_HOME='" +
+                                (dir / "config").string() + "' XDG_DATA_HOME='" +
+                                (dir / "data").string() + "' ";
+        const std::string cmd = "cd '" + dir.path().string() + "' && " + env + "'" +
+                                LANERIX_CLI_PATH + "' " + args +
+                                " >cli-out.txt 2>cli-err.txt <cli-in.txt";
         const int status = std::system(cmd.c_str());
         out = readFile(dir / "cli-out.txt");
         err = readFile(dir / "cli-err.txt");
@@ -67,9 +68,9 @@ TEST_F(Cli, ImportAndListTheSevenColumns)
 {
     importAll();
     ASSERT_EQ(cli("certs list --store my"), 0) << err;
-    EXPECT_EQ(out, "Иванов И.И.\t ГБУЗ Больница\t\tТестовый УЦ\t"
-                       + certs::formatUtc(s_inst->cert.notBefore()) + "\t"
-                       + certs::formatUtc(s_inst->cert.notAfter()) + "\t00A105\n");
+    EXPECT_EQ(out, "Иванов И.И.\t ГБУЗ Больница\t\tТестовый УЦ\t" +
+                       certs::formatUtc(s_inst->cert.notBefore()) + "\t" +
+                       certs::formatUtc(s_inst->cert.notAfter()) + "\t00A105\n");
     EXPECT_EQ(cli("certs list --store Personal"), 1);
     EXPECT_THAT(err, HasSubstr("Не удалось открыть хранилище."));
 }
@@ -91,7 +92,8 @@ protected:
     {
         ASSERT_EQ(cli("certs import --store Root ca.pem"), 0) << err;
         ASSERT_EQ(cli("certs import --store AddressBook fund.pem"), 0) << err;
-        ASSERT_EQ(cli("certs import --store My inst.pem --key inst.key " + options, input), 0) << err;
+        ASSERT_EQ(cli("certs import --store My inst.pem --key inst.key " + options, input), 0)
+            << err;
         const auto list = certs::CertStore::open(certs::kStoreMy).certificates();
         ASSERT_EQ(list.size(), 1u);
         ASSERT_TRUE(list[0].hasPrivateKey());
@@ -194,14 +196,16 @@ TEST_F(Cli, SignEncryptBySerialsThenOpensslOpensIt)
     importAll();
     const std::string input = randomBytes(4000);
     writeFile(dir / "in.xml", input);
-    ASSERT_EQ(cli("sign-encrypt --in in.xml --out out.ef4 --priv A105 --pub 7F02 --provider gost"), 0)
+    ASSERT_EQ(cli("sign-encrypt --in in.xml --out out.ef4 --priv A105 --pub 7F02 --provider gost"),
+              0)
         << err;
     EXPECT_THAT(err, HasSubstr("Файл зашифрован и подписан."));
     ASSERT_EQ(0, runOpenssl("cms -decrypt -inform DER -in out.ef4 -recip fund.pem -inkey fund.key "
                             "-out inner.der",
                             dir.path()));
-    ASSERT_EQ(0, runOpenssl("cms -verify -binary -inform DER -in inner.der -CAfile ca.pem -out back.bin",
-                            dir.path()));
+    ASSERT_EQ(
+        0, runOpenssl("cms -verify -binary -inform DER -in inner.der -CAfile ca.pem -out back.bin",
+                      dir.path()));
     EXPECT_EQ(readFile(dir / "back.bin"), input);
 }
 
@@ -214,7 +218,8 @@ TEST_F(Cli, SignEncryptFailuresExitWithOne)
     writeFile(dir / "in.xml", randomBytes(200));
     EXPECT_EQ(cli("sign-encrypt --in in.xml --out out.ef4 --priv 99 --pub 7F02"), 1);
     EXPECT_THAT(err, HasSubstr("Не удалось открыть сертификат."));
-    EXPECT_EQ(cli("sign-encrypt --in in.xml --out out.ef4 --priv A105 --pub 7F02 --provider none"), 1);
+    EXPECT_EQ(cli("sign-encrypt --in in.xml --out out.ef4 --priv A105 --pub 7F02 --provider none"),
+              1);
     EXPECT_THAT(err, HasSubstr("Не удалось выбрать провайдера."));
     EXPECT_EQ(cli("sign-encrypt --in in.xml"), 1);
     EXPECT_FALSE(fs::exists(dir / "out.ef4"));
@@ -225,12 +230,14 @@ TEST_F(Cli, VerifyReceipt)
     importAll();
     const std::string content = randomBytes(3000);
     writeFile(dir / "content.zip", content);
-    ASSERT_EQ(0, runOpenssl("cms -sign -binary -nodetach -md md_gost94 -signer fund.pem -inkey fund.key "
-                            "-in content.zip -outform DER -out signed.der",
-                            dir.path()));
-    ASSERT_EQ(0, runOpenssl("cms -encrypt -binary -gost89 -in signed.der -outform DER -out kvit.p7e "
-                            "inst.pem",
-                            dir.path()));
+    ASSERT_EQ(
+        0, runOpenssl("cms -sign -binary -nodetach -md md_gost94 -signer fund.pem -inkey fund.key "
+                      "-in content.zip -outform DER -out signed.der",
+                      dir.path()));
+    ASSERT_EQ(0,
+              runOpenssl("cms -encrypt -binary -gost89 -in signed.der -outform DER -out kvit.p7e "
+                         "inst.pem",
+                         dir.path()));
     fs::remove(dir / "content.zip");
     ASSERT_EQ(cli("verify-receipt kvit.p7e"), 0) << err;
     EXPECT_EQ(out, "kvit.zip\n");

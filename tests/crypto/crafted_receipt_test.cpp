@@ -86,7 +86,8 @@ public:
         options.env = {{"LANERIX_CERTSTORE_DIR", (dir / "stores").string()},
                        {"HOME", dir.path().string()},
                        {"XDG_CONFIG_HOME", (dir / "config").string()},
-                       {"XDG_DATA_HOME", (dir / "data").string()}};
+                       { "XDG_DATA_HOME",
+                         (dir / "data").string() }};
         return lx::test::runCommand({LANERIX_CLI_PATH, "verify-receipt", receipt.string()},
                                     options);
 #else
@@ -131,16 +132,18 @@ const char *kSignerNotFound = "Ошибка при поиске подходящ
 // The head of an enveloped message up to its recipient information.
 std::string envelopeHead()
 {
-    return std::string("\x30\x80", 2) + kOidEnveloped + std::string("\xA0\x80\x30\x80\x02\x01\x00", 7);
+    return std::string("\x30\x80", 2) + kOidEnveloped +
+           std::string("\xA0\x80\x30\x80\x02\x01\x00", 7);
 }
 
 // The head of a signed message (GOST R 34.11-94 digest) up to the first byte of
 // its content.
 std::string signedHead()
 {
-    return std::string("\x30\x80", 2) + kOidSigned + std::string("\xA0\x80\x30\x80\x02\x01\x01", 7)
-           + std::string("\x31\x0A\x30\x08\x06\x06\x2A\x85\x03\x02\x02\x09", 12)
-           + std::string("\x30\x80", 2) + kOidData + std::string("\xA0\x80", 2);
+    return std::string("\x30\x80", 2) + kOidSigned +
+           std::string("\xA0\x80\x30\x80\x02\x01\x01", 7) +
+           std::string("\x31\x0A\x30\x08\x06\x06\x2A\x85\x03\x02\x02\x09", 12) +
+           std::string("\x30\x80", 2) + kOidData + std::string("\xA0\x80", 2);
 }
 
 // Where the algorithm of the encrypted content starts in a receipt:
@@ -179,25 +182,26 @@ INSTANTIATE_TEST_SUITE_P(
                     const std::string der = t.soundReceipt();
                     const std::size_t at = cipherAlgorithm(der);
                     const std::size_t length = 2 + static_cast<unsigned char>(der[at + 1]);
-                    return der.substr(0, at + length) + std::string("\xA0\x80", 2)
-                           + repeat(std::string("\x24\x80", 2), 100000);
+                    return der.substr(0, at + length) + std::string("\xA0\x80", 2) +
+                           repeat(std::string("\x24\x80", 2), 100000);
                 }},
         // Nested OCTET STRINGs as the signed content, properly encrypted.
         Crafted{"DeepNestingInsideTheSignedContent", kSignerNotFound,
                 [](CraftedReceipt &t) {
-                    return t.encryptForInstitution(signedHead()
-                                                   + repeat(std::string("\x24\x80", 2), 200));
+                    return t.encryptForInstitution(signedHead() +
+                                                   repeat(std::string("\x24\x80", 2), 200));
                 }},
         // 18 bytes declaring an element of 1 GiB.
         Crafted{"LengthBomb", kDecryptFailed,
                 [](CraftedReceipt &) {
-                    return std::string("\x30\x80\x06\x84\x3F\xFF\xFF\xFF", 8) + std::string(10, '\0');
+                    return std::string("\x30\x80\x06\x84\x3F\xFF\xFF\xFF", 8) +
+                           std::string(10, '\0');
                 }},
         // A length under the bound of one element, far beyond the file's end.
         Crafted{"LengthBeyondTheEnd", kDecryptFailed,
                 [](CraftedReceipt &) {
-                    return envelopeHead() + std::string("\x31\x83\x3F\xFF\xF0", 5)
-                           + std::string(100, '\x31');
+                    return envelopeHead() + std::string("\x31\x83\x3F\xFF\xF0", 5) +
+                           std::string(100, '\x31');
                 }},
         Crafted{"Truncated", kDecryptFailed,
                 [](CraftedReceipt &t) {
@@ -208,9 +212,8 @@ INSTANTIATE_TEST_SUITE_P(
         // parameters that did not decode.
         Crafted{"CipherParametersWithoutIv", kDecryptFailed,
                 [](CraftedReceipt &t) {
-                    return withCipherParameters(t, [](std::string &der, std::size_t p) {
-                        der[p + 2] = '\x02';
-                    });
+                    return withCipherParameters(
+                        t, [](std::string &der, std::size_t p) { der[p + 2] = '\x02'; });
                 }},
         Crafted{"CipherParametersOfAnUnknownSet", kDecryptFailed,
                 [](CraftedReceipt &t) {
@@ -222,9 +225,8 @@ INSTANTIATE_TEST_SUITE_P(
                 }},
         Crafted{"CipherParametersAsASet", kDecryptFailed,
                 [](CraftedReceipt &t) {
-                    return withCipherParameters(t, [](std::string &der, std::size_t p) {
-                        der[p] = '\x31';
-                    });
+                    return withCipherParameters(
+                        t, [](std::string &der, std::size_t p) { der[p] = '\x31'; });
                 }}),
     [](const auto &info) { return std::string(info.param.name); });
 

@@ -33,9 +33,10 @@ protected:
         CertSpec caSpec = spec("Тестовый УЦ", {0x10}, "Test CA");
         caSpec.ca = true;
         s_ca = std::make_unique<Party>(makeParty(caSpec, nullptr));
-        s_inst = std::make_unique<Party>(makeParty(spec("Иванов И.И.", {0x00, 0xA1, 0x05}), s_ca.get()));
-        s_fund = std::make_unique<Party>(makeParty(spec("Уполномоченное лицо", {0x7F, 0x02}, "Vaskor"),
-                                                   s_ca.get()));
+        s_inst =
+            std::make_unique<Party>(makeParty(spec("Иванов И.И.", {0x00, 0xA1, 0x05}), s_ca.get()));
+        s_fund = std::make_unique<Party>(
+            makeParty(spec("Уполномоченное лицо", {0x7F, 0x02}, "Vaskor"), s_ca.get()));
     }
     static void TearDownTestSuite()
     {
@@ -44,10 +45,7 @@ protected:
         s_fund.reset();
     }
 
-    void SetUp() override
-    {
-        setenv("LANERIX_CERTSTORE_DIR", (dir / "stores").c_str(), 1);
-    }
+    void SetUp() override { setenv("LANERIX_CERTSTORE_DIR", (dir / "stores").c_str(), 1); }
 
     // Puts the party's certificate (and key) into a store; returns the reference to it.
     gateway::CertificateReference install(int store, const Party &p, bool withKey,
@@ -87,8 +85,7 @@ protected:
     TempDir dir;
     RecordingMessages messages;
     std::vector<std::string> status;
-    gateway::TCryptoOperations ops{messages,
-                                   [this](const std::string &t) { status.push_back(t); }};
+    gateway::TCryptoOperations ops{messages, [this](const std::string &t) { status.push_back(t); }};
     gateway::CertificateReference priv, pub;
 
     static inline std::unique_ptr<Party> s_ca, s_inst, s_fund;

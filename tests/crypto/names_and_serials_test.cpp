@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include "tests/support/case_name.h"
+#include <memory>
 
 using namespace lx;
 using namespace lx::testing;
@@ -36,18 +36,20 @@ TEST_P(NameAttribute, ReadsTheValueAfterKeyUpToTheNextSeparator)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NameAttribute,
-    ::testing::Values(
-        AttributeCase{"CN=Иванов, OU=Отдел, O=Больница", "CN", "Иванов"},
-        AttributeCase{"CN=Иванов, OU=Отдел, O=Больница", "O", "Больница"},
-        AttributeCase{"CN=Иванов, OU=Отдел, O=Больница", "OU", "Отдел"},
-        AttributeCase{"CN=Иванов", "OU", ""},
-        // Quotes go only when a separator follows.
-        AttributeCase{"O=\"ООО \"\"Ромашка\"\"\", C=RU", "O", "ООО Ромашка"},
-        AttributeCase{"C=RU, O=\"ООО \"\"Ромашка\"\"\"", "O", "\"ООО \"\"Ромашка\"\"\""},
-        AttributeCase{"2.5.4.3=Иванов, 1.2.643.3.131.1.1=007712345678", "1.2.643.3.131.1.1",
-                      "007712345678"},
-        AttributeCase{"", "CN", ""}),
-    [](const auto &i) { return lx::test::CaseName(i.index, std::string(i.param.key) + " of " + i.param.rendered); });
+    ::testing::Values(AttributeCase{"CN=Иванов, OU=Отдел, O=Больница", "CN", "Иванов"},
+                      AttributeCase{"CN=Иванов, OU=Отдел, O=Больница", "O", "Больница"},
+                      AttributeCase{"CN=Иванов, OU=Отдел, O=Больница", "OU", "Отдел"},
+                      AttributeCase{"CN=Иванов", "OU", ""},
+                      // Quotes go only when a separator follows.
+                      AttributeCase{"O=\"ООО \"\"Ромашка\"\"\", C=RU", "O", "ООО Ромашка"},
+                      AttributeCase{"C=RU, O=\"ООО \"\"Ромашка\"\"\"", "O",
+                                    "\"ООО \"\"Ромашка\"\"\""},
+                      AttributeCase{"2.5.4.3=Иванов, 1.2.643.3.131.1.1=007712345678",
+                                    "1.2.643.3.131.1.1", "007712345678"},
+                      AttributeCase{"", "CN", ""}),
+    [](const auto &i) {
+        return lx::test::CaseName(i.index, std::string(i.param.key) + " of " + i.param.rendered);
+    });
 
 Party makeNamed(const std::vector<std::pair<std::string, std::string>> &subject,
                 std::vector<unsigned char> serial = {0x01})
@@ -109,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SerialText,
                                            SerialCase{{0x80}, "0080"},
                                            SerialCase{{0x00, 0x00, 0x7F}, "7F"},
                                            SerialCase{{0xA1, 0x05}, "00A105"}),
-    [](const auto &i) { return lx::test::CaseName(i.index, i.param.hex); });
+                         [](const auto &i) { return lx::test::CaseName(i.index, i.param.hex); });
 
 struct MatchCase
 {
@@ -136,11 +138,10 @@ TEST_P(SerialMatch, ComparesAsIntegers)
 
 INSTANTIATE_TEST_SUITE_P(Cases, SerialMatch,
                          ::testing::Values(MatchCase{"00A105", true}, MatchCase{"A105", true},
-                                           MatchCase{"000000A105", true},
-                                           MatchCase{"a105", true},
+                                           MatchCase{"000000A105", true}, MatchCase{"a105", true},
                                            MatchCase{"05A1", false}, MatchCase{"A106", false},
                                            MatchCase{"A1G5", false}, MatchCase{"", false}),
-    [](const auto &i) { return lx::test::CaseName(i.index, i.param.text); });
+                         [](const auto &i) { return lx::test::CaseName(i.index, i.param.text); });
 
 TEST(CertificateFacts, EmailFromSubjectBeforeAlternativeName)
 {
@@ -201,7 +202,8 @@ TEST(CertificateIdentity, QuotedIssuerStillMatchesItsRenderedName)
 
 TEST(StatusText, SystemTextInBracketsAfterTheMessage)
 {
-    EXPECT_EQ(gateway::statusText("Файл зашифрован и подписан.", ""), "Файл зашифрован и подписан.");
+    EXPECT_EQ(gateway::statusText("Файл зашифрован и подписан.", ""),
+              "Файл зашифрован и подписан.");
     EXPECT_EQ(gateway::statusText("Ошибка при шифровании ", "нет ключа"),
               "Ошибка при шифровании (нет ключа).");
     EXPECT_EQ(gateway::statusText("", ""), "");

@@ -31,20 +31,21 @@ public:
 
     // The fund signs content and encrypts it for recipient; returns the receipt's path.
     fs::path makeReceipt(const std::string &content, const Party &signer, const Party &recipient,
-                         const std::string &signOptions = {}, const std::string &encryptOptions = {})
+                         const std::string &signOptions = {},
+                         const std::string &encryptOptions = {})
     {
         exportParty(signer, "signer");
         writeFile(dir / "recipient.pem", pem(recipient.cert));
         writeFile(dir / "content.zip", content);
         std::string errors;
         EXPECT_EQ(0, runOpenssl("cms -sign -binary -nodetach -md md_gost94 -signer signer.pem "
-                                "-inkey signer.key -in content.zip -outform DER -out signed.der "
-                                    + signOptions,
+                                "-inkey signer.key -in content.zip -outform DER -out signed.der " +
+                                    signOptions,
                                 dir.path(), &errors))
             << errors;
         EXPECT_EQ(0, runOpenssl("cms -encrypt -binary -gost89 -in signed.der -outform DER "
-                                "-out kvit.p7e "
-                                    + encryptOptions + " recipient.pem",
+                                "-out kvit.p7e " +
+                                    encryptOptions + " recipient.pem",
                                 dir.path(), &errors))
             << errors;
         return dir / "kvit.p7e";
@@ -74,8 +75,8 @@ TEST_P(ReceiptForms, DecryptsVerifiesAndWritesTheZipBeside)
 {
     installStandard();
     const std::string content = randomBytes(GetParam().size);
-    const fs::path receipt = makeReceipt(content, *s_fund, *s_inst, GetParam().signOptions,
-                                         GetParam().encryptOptions);
+    const fs::path receipt =
+        makeReceipt(content, *s_fund, *s_inst, GetParam().signOptions, GetParam().encryptOptions);
     if (GetParam().encryptOptions == "-stream") {
         ASSERT_EQ(static_cast<unsigned char>(readFile(receipt).at(1)), 0x80); // indefinite length
     }
@@ -86,13 +87,12 @@ TEST_P(ReceiptForms, DecryptsVerifiesAndWritesTheZipBeside)
     EXPECT_THAT(status, IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Forms, ReceiptForms,
-    ::testing::Values(Form{"SignedAttributes", 100, "", ""},
-                      Form{"NoAttributes", 5000, "-noattr", ""},
-                      Form{"IndefiniteLengths", 200000, "-stream", "-stream"},
-                      Form{"LargeDefinite", 1048576 + 3, "", ""}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Forms, ReceiptForms,
+                         ::testing::Values(Form{"SignedAttributes", 100, "", ""},
+                                           Form{"NoAttributes", 5000, "-noattr", ""},
+                                           Form{"IndefiniteLengths", 200000, "-stream", "-stream"},
+                                           Form{"LargeDefinite", 1048576 + 3, "", ""}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Receipt, RecipientCertificateInAnyOfTheEightStores)
 {
@@ -104,7 +104,8 @@ TEST_F(Receipt, RecipientCertificateInAnyOfTheEightStores)
         install(store, *s_inst, true);
         install(certs::kStoreAddressBook, *s_fund, false);
         const std::string content = randomBytes(400);
-        const auto zip = ops.DecryptAndVerifyReceipt(makeReceipt(content, *s_fund, *s_inst).string());
+        const auto zip =
+            ops.DecryptAndVerifyReceipt(makeReceipt(content, *s_fund, *s_inst).string());
         ASSERT_TRUE(zip.has_value()) << ::testing::PrintToString(status);
         EXPECT_EQ(readFile(*zip), content);
     }
@@ -148,58 +149,60 @@ const char *kSignatureFailed = "Ошибка при проверке подпи�
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReceiptRefusals,
-    ::testing::Values(
-        Refusal{"FlippedByte", kSignatureFailed,
-                [](Receipt &t) {
-                    t.installStandard();
-                    const fs::path receipt = t.makeReceipt(randomBytes(20000), *t.s_fund, *t.s_inst);
-                    std::string bytes = readFile(receipt);
-                    bytes[bytes.size() / 2] ^= 0x01;
-                    writeFile(receipt, bytes);
-                    return receipt;
-                }},
-        Refusal{"WrongRecipient", kDecryptFailed,
-                [](Receipt &t) {
-                    t.installStandard();
-                    const Party stranger = makeParty(spec("Посторонний", {0x33}), t.s_ca.get());
-                    return t.makeReceipt(randomBytes(500), *t.s_fund, stranger);
-                }},
-        Refusal{"SignerFromAnAuthorityOutsideRoot", kSignatureFailed,
-                [](Receipt &t) {
-                    t.installStandard();
-                    CertSpec otherCaSpec = spec("Чужой УЦ", {0x44}, "Other CA");
-                    otherCaSpec.ca = true;
-                    const Party otherCa = makeParty(otherCaSpec, nullptr);
-                    const Party impostor = makeParty(spec("Уполномоченное лицо", {0x45}, "Vaskor"),
-                                                     &otherCa);
-                    t.install(certs::kStoreAddressBook, impostor, false);
-                    // Even with its authority among the intermediate authorities.
-                    t.install(certs::kStoreCA, otherCa, false);
-                    return t.makeReceipt(randomBytes(500), impostor, *t.s_inst);
-                }},
-        Refusal{"SignedAfterTheSignerExpired", kSignatureFailed,
-                [](Receipt &t) {
-                    t.installStandard();
-                    CertSpec old = spec("Уполномоченное лицо", {0x46}, "Vaskor");
-                    old.notBeforeOffsetDays = -30;
-                    old.notAfterOffsetDays = -1;
-                    const Party expired = makeParty(old, t.s_ca.get());
-                    t.install(certs::kStoreAddressBook, expired, false);
-                    // `openssl cms` puts the current time among the signed attributes.
-                    return t.makeReceipt(randomBytes(500), expired, *t.s_inst);
-                }},
-        Refusal{"SignerNotInstalled", kSignerNotFound,
-                [](Receipt &t) {
-                    t.installRoot();
-                    t.install(certs::kStoreMy, *t.s_inst, true);
-                    return t.makeReceipt(randomBytes(500), *t.s_fund, *t.s_inst);
-                }},
-        Refusal{"FileThatIsNoMessage", kDecryptFailed,
-                [](Receipt &t) {
-                    t.installStandard();
-                    writeFile(t.dir / "kvit.p7e", randomBytes(1000));
-                    return t.dir / "kvit.p7e";
-                }}),
+    ::testing::Values(Refusal{"FlippedByte", kSignatureFailed,
+                              [](Receipt &t) {
+                                  t.installStandard();
+                                  const fs::path receipt =
+                                      t.makeReceipt(randomBytes(20000), *t.s_fund, *t.s_inst);
+                                  std::string bytes = readFile(receipt);
+                                  bytes[bytes.size() / 2] ^= 0x01;
+                                  writeFile(receipt, bytes);
+                                  return receipt;
+                              }},
+                      Refusal{"WrongRecipient", kDecryptFailed,
+                              [](Receipt &t) {
+                                  t.installStandard();
+                                  const Party stranger =
+                                      makeParty(spec("Посторонний", {0x33}), t.s_ca.get());
+                                  return t.makeReceipt(randomBytes(500), *t.s_fund, stranger);
+                              }},
+                      Refusal{"SignerFromAnAuthorityOutsideRoot", kSignatureFailed,
+                              [](Receipt &t) {
+                                  t.installStandard();
+                                  CertSpec otherCaSpec = spec("Чужой УЦ", {0x44}, "Other CA");
+                                  otherCaSpec.ca = true;
+                                  const Party otherCa = makeParty(otherCaSpec, nullptr);
+                                  const Party impostor = makeParty(
+                                      spec("Уполномоченное лицо", {0x45}, "Vaskor"), &otherCa);
+                                  t.install(certs::kStoreAddressBook, impostor, false);
+                                  // Even with its authority among the intermediate authorities.
+                                  t.install(certs::kStoreCA, otherCa, false);
+                                  return t.makeReceipt(randomBytes(500), impostor, *t.s_inst);
+                              }},
+                      Refusal{"SignedAfterTheSignerExpired", kSignatureFailed,
+                              [](Receipt &t) {
+                                  t.installStandard();
+                                  CertSpec old = spec("Уполномоченное лицо", {0x46}, "Vaskor");
+                                  old.notBeforeOffsetDays = -30;
+                                  old.notAfterOffsetDays = -1;
+                                  const Party expired = makeParty(old, t.s_ca.get());
+                                  t.install(certs::kStoreAddressBook, expired, false);
+                                  // `openssl cms` puts the current time among the signed
+                                  // attributes.
+                                  return t.makeReceipt(randomBytes(500), expired, *t.s_inst);
+                              }},
+                      Refusal{"SignerNotInstalled", kSignerNotFound,
+                              [](Receipt &t) {
+                                  t.installRoot();
+                                  t.install(certs::kStoreMy, *t.s_inst, true);
+                                  return t.makeReceipt(randomBytes(500), *t.s_fund, *t.s_inst);
+                              }},
+                      Refusal{"FileThatIsNoMessage", kDecryptFailed,
+                              [](Receipt &t) {
+                                  t.installStandard();
+                                  writeFile(t.dir / "kvit.p7e", randomBytes(1000));
+                                  return t.dir / "kvit.p7e";
+                              }}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A stored receipt stays verifiable once the fund's certificate has expired:
@@ -237,10 +240,10 @@ TEST_P(ReceiptSigningTime, DecidesTheSignersValidity)
 
     const std::string content = randomBytes(700);
     const auto &c = GetParam();
-    writeFile(dir / "signed.der",
-              signedMessage(content, fund,
-                            c.signedDaysAgo ? std::optional<std::time_t>(now - *c.signedDaysAgo * day)
-                                            : std::nullopt));
+    writeFile(dir / "signed.der", signedMessage(content, fund,
+                                                c.signedDaysAgo ? std::optional<std::time_t>(
+                                                                      now - *c.signedDaysAgo * day)
+                                                                : std::nullopt));
     writeFile(dir / "recipient.pem", pem(s_inst->cert));
     std::string errors;
     ASSERT_EQ(0, runOpenssl("cms -encrypt -binary -gost89 -in signed.der -outform DER "
@@ -303,7 +306,8 @@ TEST_F(Receipt, OwnSignedAndEncryptedFileReadsBackForItsRecipient)
     pub = install(certs::kStoreMy, *s_inst, true);
     const std::string content = randomBytes(70000);
     writeFile(dir / "in.zip", content);
-    ASSERT_TRUE(ops.SignAndEncryptFile(request((dir / "in.zip").string(), (dir / "kvit.p7e").string())));
+    ASSERT_TRUE(
+        ops.SignAndEncryptFile(request((dir / "in.zip").string(), (dir / "kvit.p7e").string())));
     const auto zip = ops.DecryptAndVerifyReceipt((dir / "kvit.p7e").string());
     ASSERT_TRUE(zip.has_value()) << ::testing::PrintToString(status);
     EXPECT_EQ(readFile(*zip), content);

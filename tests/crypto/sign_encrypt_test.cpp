@@ -8,8 +8,8 @@
 
 #include <gmock/gmock.h>
 
-#include <algorithm>
 #include "tests/support/case_name.h"
+#include <algorithm>
 
 namespace fs = std::filesystem;
 using namespace lx;
@@ -29,8 +29,8 @@ protected:
         exportParty(*s_fund, "fund");
         writeFile(dir / "ca.pem", pem(s_ca->cert));
         std::string errors;
-        EXPECT_EQ(0, runOpenssl("cms -decrypt -inform DER -in '" + file.string()
-                                    + "' -recip fund.pem -inkey fund.key -out inner.der",
+        EXPECT_EQ(0, runOpenssl("cms -decrypt -inform DER -in '" + file.string() +
+                                    "' -recip fund.pem -inkey fund.key -out inner.der",
                                 dir.path(), &errors))
             << errors;
         EXPECT_EQ(0, runOpenssl("cms -verify -binary -inform DER -in inner.der -CAfile ca.pem "
@@ -50,7 +50,8 @@ TEST_P(SignEncryptSizes, OpensslDecryptsAndVerifiesTheInputBack)
     installStandard();
     const std::string input = randomBytes(GetParam());
     writeFile(dir / "in.xml", input);
-    ASSERT_TRUE(ops.SignAndEncryptFile(request((dir / "in.xml").string(), (dir / "out.ef4").string())))
+    ASSERT_TRUE(
+        ops.SignAndEncryptFile(request((dir / "in.xml").string(), (dir / "out.ef4").string())))
         << ::testing::PrintToString(status);
     EXPECT_THAT(status, ElementsAre("Файл зашифрован и подписан."));
     EXPECT_EQ(openWithOpenssl(dir / "out.ef4"), input);
@@ -60,13 +61,16 @@ TEST_P(SignEncryptSizes, OpensslDecryptsAndVerifiesTheInputBack)
 // layout's boundaries (127/128 and 65535/65536 byte lengths, several buffers).
 INSTANTIATE_TEST_SUITE_P(Sizes, SignEncryptSizes,
                          ::testing::Values(100, 128, 65536 - 300, 65536, 3 * 1048576 + 17),
-    [](const auto &i) { return lx::test::CaseName(i.index, "bytes " + std::to_string(i.param)); });
+                         [](const auto &i) {
+                             return lx::test::CaseName(i.index, "bytes " + std::to_string(i.param));
+                         });
 
 TEST_F(SignEncrypt, OutputIsDefiniteLengthEnvelopeAroundOneSignerWithoutAttributes)
 {
     installStandard();
     writeFile(dir / "in.xml", randomBytes(5000));
-    ASSERT_TRUE(ops.SignAndEncryptFile(request((dir / "in.xml").string(), (dir / "out.ef4").string())))
+    ASSERT_TRUE(
+        ops.SignAndEncryptFile(request((dir / "in.xml").string(), (dir / "out.ef4").string())))
         << ::testing::PrintToString(status);
     const std::string out = readFile(dir / "out.ef4");
 
@@ -82,8 +86,8 @@ TEST_F(SignEncrypt, OutputIsDefiniteLengthEnvelopeAroundOneSignerWithoutAttribut
 
     std::string printed;
     exportParty(*s_fund, "fund");
-    ASSERT_EQ(0, runOpenssl("cms -cmsout -print -inform DER -in out.ef4 -out printed.txt",
-                            dir.path()));
+    ASSERT_EQ(
+        0, runOpenssl("cms -cmsout -print -inform DER -in out.ef4 -out printed.txt", dir.path()));
     printed = readFile(dir / "printed.txt");
     EXPECT_THAT(printed, HasSubstr("pkcs7-envelopedData"));
     EXPECT_THAT(printed, HasSubstr("d.ktri"));
@@ -127,7 +131,8 @@ TEST_F(SignEncrypt, ContentIsEncryptedUnderTheCryptoProAParameterSet)
     installStandard();
     const std::string input = randomBytes(1000);
     writeFile(dir / "in.xml", input);
-    ASSERT_TRUE(ops.SignAndEncryptFile(request((dir / "in.xml").string(), (dir / "out.ef4").string())))
+    ASSERT_TRUE(
+        ops.SignAndEncryptFile(request((dir / "in.xml").string(), (dir / "out.ef4").string())))
         << ::testing::PrintToString(status);
 
     std::string parsed, errors;
@@ -171,7 +176,8 @@ TEST_F(SignEncrypt, BothReferencesInOneStore)
     pub = install(certs::kStoreMy, *s_fund, false);
     const std::string input = randomBytes(1000);
     writeFile(dir / "in.xml", input);
-    ASSERT_TRUE(ops.SignAndEncryptFile(request((dir / "in.xml").string(), (dir / "out.ef4").string())))
+    ASSERT_TRUE(
+        ops.SignAndEncryptFile(request((dir / "in.xml").string(), (dir / "out.ef4").string())))
         << ::testing::PrintToString(status);
     EXPECT_EQ(openWithOpenssl(dir / "out.ef4"), input);
 }
@@ -221,10 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "Не удалось открыть сертификат."},
         Refusal{"AuthorityInOtherStore", [](auto &r, auto &) { r.pub.store = 2; },
                 "Не удалось открыть сертификат."},
-        Refusal{"PersonalWithoutKey",
-                [](auto &r, auto &) {
-                    std::swap(r.priv, r.pub);
-                },
+        Refusal{"PersonalWithoutKey", [](auto &r, auto &) { std::swap(r.priv, r.pub); },
                 "Ошибка при шифровании (Нет закрытого ключа.)."},
         Refusal{"OutputFolderMissing",
                 [](auto &r, auto &d) { r.fileOut = (d / "no-such-folder" / "out.ef4").string(); },
@@ -238,7 +241,8 @@ TEST_F(SignEncrypt, LeadingZerosOfTheSerialTextDoNotMatter)
     priv.serial = "0000A105";
     pub.serial = "7F02";
     writeFile(dir / "in.xml", randomBytes(200));
-    EXPECT_TRUE(ops.SignAndEncryptFile(request((dir / "in.xml").string(), (dir / "out.ef4").string())));
+    EXPECT_TRUE(
+        ops.SignAndEncryptFile(request((dir / "in.xml").string(), (dir / "out.ef4").string())));
 }
 
 TEST_F(SignEncrypt, EncryptedKeyAsksItsPassphrase)
@@ -278,7 +282,7 @@ const char *kPersonalNotYet = "Личный сертификат не вступ
 const char *kPersonalExpired = "Личный сертификат просрочен.\r\nФайл не пройдет форматный "
                                "контроль. Прервать операцию ?";
 const char *kAuthorityNotYet = "Сертификат доверенного лица не вступил в силу.\r\nФайл не "
-                              "пройдет форматный контроль. Прервать операцию ?";
+                               "пройдет форматный контроль. Прервать операцию ?";
 const char *kAuthorityExpired = "Сертификат доверенного лица просрочен.\r\nФайл не пройдет "
                                 "форматный контроль. Прервать операцию ?";
 
@@ -306,12 +310,14 @@ protected:
 TEST_P(Validity, QuestionsFollowTheBoundDates)
 {
     installDated();
-    gateway::TCryptoOperations dated(messages, [this](const std::string &t) { status.push_back(t); },
-                                     [] { return GetParam().now; });
+    gateway::TCryptoOperations dated(
+        messages, [this](const std::string &t) { status.push_back(t); },
+        [] { return GetParam().now; });
     writeFile(dir / "in.xml", randomBytes(150));
     // Answering No to every question still produces the file.
     messages.answers.assign(GetParam().questions.size(), MsgResult::No);
-    EXPECT_TRUE(dated.SignAndEncryptFile(request((dir / "in.xml").string(), (dir / "out.ef4").string())));
+    EXPECT_TRUE(
+        dated.SignAndEncryptFile(request((dir / "in.xml").string(), (dir / "out.ef4").string())));
     EXPECT_EQ(messages.texts(), GetParam().questions);
     for (const auto &s : messages.shown) {
         EXPECT_EQ(s.caption, "Внимание");
@@ -324,8 +330,8 @@ TEST_P(Validity, QuestionsFollowTheBoundDates)
 INSTANTIATE_TEST_SUITE_P(
     Dates, Validity,
     ::testing::Values(
-        ValidityCase{"DayBeforeNotBefore", {2029, 12, 31, 23, 59, 59},
-                     {kPersonalNotYet, kAuthorityNotYet}},
+        ValidityCase{
+            "DayBeforeNotBefore", {2029, 12, 31, 23, 59, 59}, {kPersonalNotYet, kAuthorityNotYet}},
         ValidityCase{"NotBeforeDayAtMidnight", {2030, 1, 1, 0, 0, 0}, {}},
         ValidityCase{"DayBeforeNotAfter", {2030, 6, 14, 23, 59, 59}, {}},
         ValidityCase{"NotAfterDayAtMidnight", {2030, 6, 15, 0, 0, 0}, {}},
@@ -336,11 +342,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Validity, YesEndsWithoutStatusOrOutput)
 {
     installDated();
-    gateway::TCryptoOperations dated(messages, [this](const std::string &t) { status.push_back(t); },
-                                     [] { return gateway::LocalTime{2030, 7, 1, 9, 0, 0}; });
+    gateway::TCryptoOperations dated(
+        messages, [this](const std::string &t) { status.push_back(t); },
+        [] { return gateway::LocalTime{2030, 7, 1, 9, 0, 0}; });
     writeFile(dir / "in.xml", randomBytes(150));
     messages.answers = {MsgResult::Yes};
-    EXPECT_FALSE(dated.SignAndEncryptFile(request((dir / "in.xml").string(), (dir / "out.ef4").string())));
+    EXPECT_FALSE(
+        dated.SignAndEncryptFile(request((dir / "in.xml").string(), (dir / "out.ef4").string())));
     EXPECT_EQ(messages.texts(), std::vector<std::string>{kPersonalExpired});
     EXPECT_TRUE(status.empty());
     EXPECT_FALSE(fs::exists(dir / "out.ef4"));

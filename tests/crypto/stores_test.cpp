@@ -1,6 +1,6 @@
 // The stores as folders: adding, listing, linked keys, all eight together.
-#include "gateway_fixture.h"
 #include "gateway/crypto_providers.h"
+#include "gateway_fixture.h"
 
 #include <openssl/pkcs12.h>
 
@@ -98,9 +98,11 @@ TEST_F(Stores, SigningWithAKeyOpenToOthersShowsWhy)
     const auto stored = certs::CertStore::open(certs::kStoreMy).certificates().at(0);
     fs::permissions(stored.keyFile, fs::perms(0644));
     writeFile(dir / "in.xml", randomBytes(300));
-    EXPECT_FALSE(ops.SignAndEncryptFile(request((dir / "in.xml").string(), (dir / "out.ef4").string())));
+    EXPECT_FALSE(
+        ops.SignAndEncryptFile(request((dir / "in.xml").string(), (dir / "out.ef4").string())));
     ASSERT_EQ(status.size(), 1u);
-    EXPECT_THAT(status[0], ::testing::StartsWith("Ошибка при шифровании (Закрытый ключ не используется"));
+    EXPECT_THAT(status[0],
+                ::testing::StartsWith("Ошибка при шифровании (Закрытый ключ не используется"));
     EXPECT_THAT(status[0], ::testing::HasSubstr("(chmod 600)"));
     EXPECT_FALSE(fs::exists(dir / "out.ef4"));
 }
@@ -147,9 +149,11 @@ TEST_F(Stores, KeyIsLinkedReadableByTheUserAloneAndLoads)
 TEST_F(Stores, KeyOfAnotherCertificateOrNoKeyIsRefused)
 {
     writeFile(dir / "other.key", pemKey(s_fund->key.get()));
-    EXPECT_THROW(certs::CertStore::open(certs::kStoreMy).add(s_inst->cert, dir / "other.key"), Error);
+    EXPECT_THROW(certs::CertStore::open(certs::kStoreMy).add(s_inst->cert, dir / "other.key"),
+                 Error);
     writeFile(dir / "nokey.key", "just text");
-    EXPECT_THROW(certs::CertStore::open(certs::kStoreMy).add(s_inst->cert, dir / "nokey.key"), Error);
+    EXPECT_THROW(certs::CertStore::open(certs::kStoreMy).add(s_inst->cert, dir / "nokey.key"),
+                 Error);
     EXPECT_TRUE(certs::CertStore::open(certs::kStoreMy).certificates().empty());
 }
 
@@ -207,7 +211,8 @@ TEST_F(Stores, AStoreThatCannotBeOpenedClosesTheOthers)
     gateway::TCryptoOperations ops2(m, [&](const std::string &t) { status.push_back(t); });
     writeFile(dir / "kvit.p7e", randomBytes(200));
     EXPECT_FALSE(ops2.DecryptAndVerifyReceipt((dir / "kvit.p7e").string()));
-    EXPECT_THAT(status, ElementsAre("Не удалось открыть хранилище.", "Не удалось открыть хранилища."));
+    EXPECT_THAT(status,
+                ElementsAre("Не удалось открыть хранилище.", "Не удалось открыть хранилища."));
 }
 
 TEST_F(Stores, OfTwoMatchingCertificatesTheFirstInStoreOrderIsFound)

@@ -25,9 +25,9 @@ certs::KeyPtr makeGostKey(const std::string &paramset)
     crypto::requireGostEngine();
     EVP_PKEY_CTX *ctx = EVP_PKEY_CTX_new_id(NID_id_GostR3410_2001, nullptr);
     EVP_PKEY *key = nullptr;
-    if (!ctx || EVP_PKEY_keygen_init(ctx) <= 0
-        || EVP_PKEY_CTX_ctrl_str(ctx, "paramset", paramset.c_str()) <= 0
-        || EVP_PKEY_keygen(ctx, &key) <= 0)
+    if (!ctx || EVP_PKEY_keygen_init(ctx) <= 0 ||
+        EVP_PKEY_CTX_ctrl_str(ctx, "paramset", paramset.c_str()) <= 0 ||
+        EVP_PKEY_keygen(ctx, &key) <= 0)
         throw std::runtime_error("GOST key generation failed");
     EVP_PKEY_CTX_free(ctx);
     return certs::KeyPtr(key, EVP_PKEY_free);
@@ -53,7 +53,8 @@ Party makeParty(const CertSpec &spec, const Party *issuer)
     for (const auto &[key, value] : spec.subject) {
         ASN1_OBJECT *obj = OBJ_txt2obj(key.c_str(), 0);
         X509_NAME_add_entry_by_OBJ(name, obj, MBSTRING_UTF8,
-                                   reinterpret_cast<const unsigned char *>(value.c_str()), -1, -1, 0);
+                                   reinterpret_cast<const unsigned char *>(value.c_str()), -1, -1,
+                                   0);
         ASN1_OBJECT_free(obj);
     }
     X509_set_subject_name(x, name);
@@ -167,9 +168,9 @@ int runOpenssl(const std::string &args, const fs::path &workDir, std::string *er
                         "[gost_section]\nengine_id = gost\ndefault_algorithms = ALL\n");
     const fs::path err = workDir / "openssl-stderr.txt";
     const fs::path out = workDir / "openssl-stdout.txt";
-    const std::string cmd = "cd '" + workDir.string() + "' && OPENSSL_CONF='" + conf.string()
-                            + "' openssl " + args + " 2>'" + err.string() + "' >'"
-                            + (output ? out.string() : std::string("/dev/null")) + "'";
+    const std::string cmd = "cd '" + workDir.string() + "' && OPENSSL_CONF='" + conf.string() +
+                            "' openssl " + args + " 2>'" + err.string() + "' >'" +
+                            (output ? out.string() : std::string("/dev/null")) + "'";
     const int status = std::system(cmd.c_str());
     if (errors)
         *errors = readFile(err);

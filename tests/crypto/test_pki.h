@@ -26,12 +26,12 @@ struct Party
 struct CertSpec
 {
     std::vector<std::pair<std::string, std::string>> subject; // (short name or OID, UTF-8 value)
-    std::vector<unsigned char> serial{0x01};                   // content bytes, most significant first
-    long notBeforeOffsetDays = -1;                             // relative to now
+    std::vector<unsigned char> serial{0x01}; // content bytes, most significant first
+    long notBeforeOffsetDays = -1;           // relative to now
     long notAfterOffsetDays = 365;
-    std::time_t notBefore = 0;                                 // absolute, when non-zero
+    std::time_t notBefore = 0; // absolute, when non-zero
     std::time_t notAfter = 0;
-    std::string email;                                         // subject alternative name
+    std::string email; // subject alternative name
     std::string paramset = "A";
     bool ca = false;
 };

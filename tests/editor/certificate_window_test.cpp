@@ -20,13 +20,13 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QToolButton>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 using lx::Col;
 using lx::test::D;
@@ -503,7 +503,8 @@ TEST_F(CertificateWindow, ClosingWhileEditingARecordThatFailsItsChecksKeepsWindo
         bool insert;   // a new record with nothing filled in
         bool findings; // the findings window comes up (answered "Исправить")
     };
-    for (const Case &c : {Case{"findings, fixed", false, true}, Case{"required fields", true, false}}) {
+    for (const Case &c :
+         {Case{"findings, fixed", false, true}, Case{"required fields", true, false}}) {
         SCOPED_TRACE(c.name);
         Exec("delete from BD_HL");
         const std::int64_t id = Store(Woman(1, "01"));

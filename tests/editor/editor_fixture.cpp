@@ -107,8 +107,8 @@ std::vector<std::int64_t> EditorDb::StoreCertificates(int n)
     return ids;
 }
 
-std::int64_t EditorDb::AddStaff(const std::string &doctor, const std::string &titleCode,
-                                bool chief, const std::string &identNo)
+std::int64_t EditorDb::AddStaff(const std::string &doctor, const std::string &titleCode, bool chief,
+                                const std::string &identNo)
 {
     fb::Transaction t(db);
     t.start();

@@ -6,8 +6,8 @@
 #include "certificates/certificate_editor.h"
 #include "certificates/certificate_repository.h"
 #include "common/messages.h"
-#include "tests/support/test_support.h"
 #include "tests/support/dates.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -89,7 +89,8 @@ TEST(PregnancyRestriction, WomanWithReason05KeepsOnlyPregnancyCodesAndTitles)
 
 TEST(PregnancyRestriction, AllowedTitlesAreExactlyTheListedOnes)
 {
-    for (const char *t : {"ЗАВЕД", "АКУШ ГИН", "ТЕРАП ОБЩ", "ВРАЧ ЗДРА", "ФЕЛЬДШЕР", "АКУШЕРКА", "ЦОВП"})
+    for (const char *t :
+         {"ЗАВЕД", "АКУШ ГИН", "ТЕРАП ОБЩ", "ВРАЧ ЗДРА", "ФЕЛЬДШЕР", "АКУШЕРКА", "ЦОВП"})
         EXPECT_TRUE(lx::IsPregnancyTitle(t)) << t;
     for (const char *t : {"", "акуш гин", "АКУШ", "ТЕРАПЕВТ", "Пред ВК"})
         EXPECT_FALSE(lx::IsPregnancyTitle(t)) << t;
@@ -107,7 +108,8 @@ TEST(ReasonPicked, RemovesTitleAndAdditionalFiltersThenRestrictsForPregnancy)
         bool reason2Cleared;
     };
     const std::vector<Case> cases = {
-        {"woman, 05", 1, "05", lx::kFilterOnlyPregnancyAdditional, lx::kFilterPregnancyTitles, true},
+        {"woman, 05", 1, "05", lx::kFilterOnlyPregnancyAdditional, lx::kFilterPregnancyTitles,
+         true},
         {"woman, 01", 1, "01", "", "", false},
         {"man, 05", 0, "05", "", "", false},
     };
@@ -126,15 +128,15 @@ TEST(ReasonPicked, RemovesTitleAndAdditionalFiltersThenRestrictsForPregnancy)
 
 TEST(CareRule, OnlyCareReasonsKeepTheCareColumns)
 {
-    const std::vector<Col> care = {Col::SERV1_AGE, Col::SERV2_AGE, Col::SERV1_MM, Col::SERV2_MM,
-                                   Col::SERV1_RELATION_CODE, Col::SERV2_RELATION_CODE,
-                                   Col::SERV1_FIO, Col::SERV2_FIO};
+    const std::vector<Col> care = {
+        Col::SERV1_AGE,           Col::SERV2_AGE,           Col::SERV1_MM,  Col::SERV2_MM,
+        Col::SERV1_RELATION_CODE, Col::SERV2_RELATION_CODE, Col::SERV1_FIO, Col::SERV2_FIO};
     for (const std::string reason : {"09", "12", "13", "14", "15", "01", "05", "10", "", "9"}) {
         lx::CertificateRecord r = patient(1, reason);
         for (Col c : care)
             r.setText(c, "1");
-        const bool careReason = reason == "09" || reason == "12" || reason == "13"
-                                || reason == "14" || reason == "15";
+        const bool careReason =
+            reason == "09" || reason == "12" || reason == "13" || reason == "14" || reason == "15";
         EXPECT_EQ(lx::ApplyCareRule(r), careReason) << reason;
         for (Col c : care)
             EXPECT_EQ(r.filled(c), careReason) << reason << " " << lx::ColumnOf(c).name;
@@ -172,8 +174,12 @@ TEST(DependentFields, ClosedBoxAndElectronicState)
         int role;
         bool enabled;
     };
-    for (const Closed &c : std::vector<Closed>{{std::nullopt, 1, true}, {0, 2, true}, {1, -2, true},
-                                               {1, 0, true}, {1, 1, false}, {1, 2, false}})
+    for (const Closed &c : std::vector<Closed>{{std::nullopt, 1, true},
+                                               {0, 2, true},
+                                               {1, -2, true},
+                                               {1, 0, true},
+                                               {1, 1, false},
+                                               {1, 2, false}})
         EXPECT_EQ(lx::ClosedBoxEnabled(c.stored, c.role), c.enabled)
             << "stored " << c.stored.value_or(-1) << " role " << c.role;
 
@@ -203,24 +209,38 @@ TEST(DependentFields, PregnancyBoxesFollowTheFlag)
 
 TEST(NewRecord, DefaultsComeFromTheCurrentInstitutionAndTheUser)
 {
-    const lx::FieldRow lpu{
-        {"LPU_NAME", std::string("ГБУЗ Поликлиника")}, {"LPU_ADDRESS", std::string("ул. Щорса, 7")},
-        {"LPU_ADDRESS_KLADR", std::string("7700000000000")}, {"A_REGION", std::string("77")},
-        {"A_AREA", std::string("000")}, {"A_CITY", std::string("001")},
-        {"A_STREET", std::string("0042")}, {"A_SETTLEMENT", std::string("000")},
-        {"A_HOME", std::string("7")}, {"A_BUILD", std::string("2")},
-        {"A_INDEX", std::string("101000")}, {"LPU_OGRN", std::string("1027700132195")},
-        {"A_KORP", std::string("not copied")}};
+    const lx::FieldRow lpu{{"LPU_NAME", std::string("ГБУЗ Поликлиника")},
+                           {"LPU_ADDRESS", std::string("ул. Щорса, 7")},
+                           {"LPU_ADDRESS_KLADR", std::string("7700000000000")},
+                           {"A_REGION", std::string("77")},
+                           {"A_AREA", std::string("000")},
+                           {"A_CITY", std::string("001")},
+                           {"A_STREET", std::string("0042")},
+                           {"A_SETTLEMENT", std::string("000")},
+                           {"A_HOME", std::string("7")},
+                           {"A_BUILD", std::string("2")},
+                           {"A_INDEX", std::string("101000")},
+                           {"LPU_OGRN", std::string("1027700132195")},
+                           {"A_KORP", std::string("not copied")}};
     lx::CertificateRecord r;
     r.setText(Col::LPU_ADDR_FLAT, "5");
     lx::ApplyNewRecordDefaults(r, lpu, 17, "Иванов");
     const std::vector<std::pair<Col, std::string>> expected = {
-        {Col::LPU_NAME, "ГБУЗ Поликлиника"}, {Col::LPU_ADDRESS, "ул. Щорса, 7"},
-        {Col::LPU_ADDRESS_KLADR, "7700000000000"}, {Col::LPU_ADDR_A1, "77"},
-        {Col::LPU_ADDR_A2, "000"}, {Col::LPU_ADDR_A3, "001"}, {Col::LPU_ADDR_A4, "0042"},
-        {Col::LPU_ADDR_A5, "000"}, {Col::LPU_ADDR_HOUSE, "7"}, {Col::LPU_ADDR_BUILDING, "2"},
-        {Col::LPU_ADDR_POST_INDEX, "101000"}, {Col::LPU_OGRN, "1027700132195"},
-        {Col::EMPL_FLAG, "1"}, {Col::ID_EMPL, "17"}, {Col::CREATE_USER, "Иванов"},
+        {Col::LPU_NAME, "ГБУЗ Поликлиника"},
+        {Col::LPU_ADDRESS, "ул. Щорса, 7"},
+        {Col::LPU_ADDRESS_KLADR, "7700000000000"},
+        {Col::LPU_ADDR_A1, "77"},
+        {Col::LPU_ADDR_A2, "000"},
+        {Col::LPU_ADDR_A3, "001"},
+        {Col::LPU_ADDR_A4, "0042"},
+        {Col::LPU_ADDR_A5, "000"},
+        {Col::LPU_ADDR_HOUSE, "7"},
+        {Col::LPU_ADDR_BUILDING, "2"},
+        {Col::LPU_ADDR_POST_INDEX, "101000"},
+        {Col::LPU_OGRN, "1027700132195"},
+        {Col::EMPL_FLAG, "1"},
+        {Col::ID_EMPL, "17"},
+        {Col::CREATE_USER, "Иванов"},
         {Col::LPU_ADDR_FLAT, "5"}};
     for (const auto &[col, text] : expected)
         EXPECT_EQ(r.text(col), text) << lx::ColumnOf(col).name;
@@ -238,23 +258,35 @@ TEST(DateChecks, SingleControlMessages)
     const std::string line2 =
         "Строка 2 Дата \"С какого числа\" не может быть больше \r\nДаты \"По какое число\"";
     const std::vector<Case> cases = {
-        {"voucher reversed", {{Col::DATE1, D(2021, 3, 5)}, {Col::DATE2, D(2021, 3, 4)}},
-         lx::CheckVoucherDates, "\"Дата 1\" не может быть больше \"Дата 2\""},
-        {"voucher same day", {{Col::DATE1, D(2021, 3, 5)}, {Col::DATE2, D(2021, 3, 5)}},
-         lx::CheckVoucherDates, ""},
+        {"voucher reversed",
+         {{Col::DATE1, D(2021, 3, 5)}, {Col::DATE2, D(2021, 3, 4)}},
+         lx::CheckVoucherDates,
+         "\"Дата 1\" не может быть больше \"Дата 2\""},
+        {"voucher same day",
+         {{Col::DATE1, D(2021, 3, 5)}, {Col::DATE2, D(2021, 3, 5)}},
+         lx::CheckVoucherDates,
+         ""},
         {"voucher end missing", {{Col::DATE1, D(2021, 3, 5)}}, lx::CheckVoucherDates, ""},
-        {"voucher ends on return", {{Col::DATE2, D(2021, 3, 5)}, {Col::RETURN_DATE_LPU, D(2021, 3, 5)}},
+        {"voucher ends on return",
+         {{Col::DATE2, D(2021, 3, 5)}, {Col::RETURN_DATE_LPU, D(2021, 3, 5)}},
          lx::CheckVoucherEndBeforeReturn,
          "Дата 2 окончания путевки должна быть ранее даты выхода на работу"},
-        {"voucher ends before return", {{Col::DATE2, D(2021, 3, 4)}, {Col::RETURN_DATE_LPU, D(2021, 3, 5)}},
-         lx::CheckVoucherEndBeforeReturn, ""},
-        {"hospital reversed", {{Col::HOSPITAL_DT1, D(2021, 3, 5)}, {Col::HOSPITAL_DT2, D(2021, 3, 1)}},
+        {"voucher ends before return",
+         {{Col::DATE2, D(2021, 3, 4)}, {Col::RETURN_DATE_LPU, D(2021, 3, 5)}},
+         lx::CheckVoucherEndBeforeReturn,
+         ""},
+        {"hospital reversed",
+         {{Col::HOSPITAL_DT1, D(2021, 3, 5)}, {Col::HOSPITAL_DT2, D(2021, 3, 1)}},
          lx::CheckHospitalDates,
          "Дата приема в стационар не может быть больше \r\nДаты выписки из стационара"},
-        {"line 2 reversed", {{Col::TREAT2_DT1, D(2021, 3, 5)}, {Col::TREAT2_DT2, D(2021, 3, 1)}},
-         [](const lx::CertificateRecord &r) { return lx::CheckReleaseLine(r, 2); }, line2},
-        {"line 1 fine", {{Col::TREAT1_DT1, D(2021, 3, 1)}, {Col::TREAT1_DT2, D(2021, 3, 1)}},
-         [](const lx::CertificateRecord &r) { return lx::CheckReleaseLine(r, 1); }, ""},
+        {"line 2 reversed",
+         {{Col::TREAT2_DT1, D(2021, 3, 5)}, {Col::TREAT2_DT2, D(2021, 3, 1)}},
+         [](const lx::CertificateRecord &r) { return lx::CheckReleaseLine(r, 2); },
+         line2},
+        {"line 1 fine",
+         {{Col::TREAT1_DT1, D(2021, 3, 1)}, {Col::TREAT1_DT2, D(2021, 3, 1)}},
+         [](const lx::CertificateRecord &r) { return lx::CheckReleaseLine(r, 1); },
+         ""},
         {"line 3 starts two days late",
          {{Col::TREAT2_DT2, D(2021, 3, 10)}, {Col::TREAT3_DT1, D(2021, 3, 12)}},
          [](const lx::CertificateRecord &r) { return lx::ReleaseLineStartWarning(r, 3); },
@@ -262,7 +294,8 @@ TEST(DateChecks, SingleControlMessages)
          "число\" + 1 календарный день"},
         {"line 2 starts next day",
          {{Col::TREAT1_DT2, D(2021, 2, 28)}, {Col::TREAT2_DT1, D(2021, 3, 1)}},
-         [](const lx::CertificateRecord &r) { return lx::ReleaseLineStartWarning(r, 2); }, ""},
+         [](const lx::CertificateRecord &r) { return lx::ReleaseLineStartWarning(r, 2); },
+         ""},
     };
     for (const Case &c : cases) {
         lx::CertificateRecord r;

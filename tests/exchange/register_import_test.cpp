@@ -105,7 +105,8 @@ TEST_P(RegisterImport, RoundTripBringsEveryExportedColumnBack)
     lx::RecordingMessages exportMessages;
     const lx::RegisterExportResult exported =
         lx::BuildRegisterFile(*repo, {id}, exportOptions(), exportMessages);
-    ASSERT_FALSE(exported.file.empty()) << (exported.findings.empty() ? "" : exported.findings[0].text);
+    ASSERT_FALSE(exported.file.empty())
+        << (exported.findings.empty() ? "" : exported.findings[0].text);
     const lx::CertificateRecord stored = *repo->Refresh(id);
 
     // Into a fresh database of the same institution.
@@ -119,8 +120,7 @@ TEST_P(RegisterImport, RoundTripBringsEveryExportedColumnBack)
     EXPECT_FALSE(r.aborted);
     EXPECT_EQ(messages.texts(), std::vector<std::string>{"Загрузка завершена"});
     ASSERT_EQ(count(), "1");
-    const auto back =
-        repo->Refresh(std::stoll(scalar("select ID from BD_HL")));
+    const auto back = repo->Refresh(std::stoll(scalar("select ID from BD_HL")));
     ASSERT_TRUE(back);
     // What the file carries comes back equal: the same row block.
     EXPECT_EQ(lx::RegisterRowBlock(*back), lx::RegisterRowBlock(stored));
@@ -134,8 +134,8 @@ TEST_P(RegisterImport, RoundTripBringsEveryExportedColumnBack)
 
 TEST_P(RegisterImport, LoadingTwiceLeavesEachCertificateOnce)
 {
-    const auto file = registerFile({numbered(lxtest::LnNumber(1), "Первый"),
-                                    numbered(lxtest::LnNumber(2), "Второй")});
+    const auto file = registerFile(
+        {numbered(lxtest::LnNumber(1), "Первый"), numbered(lxtest::LnNumber(2), "Второй")});
     EXPECT_EQ(load(file).loaded, 2u);
     const lx::RegisterImportResult again = load(file);
     EXPECT_EQ(again.loaded, 2u);
@@ -146,8 +146,8 @@ TEST_P(RegisterImport, LoadingTwiceLeavesEachCertificateOnce)
 
 TEST_P(RegisterImport, TwoRowsWithOneNumberLeaveTheSecond)
 {
-    const auto file = registerFile({numbered(lxtest::LnNumber(1), "Первый"),
-                                    numbered(lxtest::LnNumber(1), "Второй")});
+    const auto file = registerFile(
+        {numbered(lxtest::LnNumber(1), "Первый"), numbered(lxtest::LnNumber(1), "Второй")});
     EXPECT_EQ(load(file).loaded, 2u);
     EXPECT_EQ(surnames(), "Второй;");
 }
@@ -169,9 +169,9 @@ TEST_P(RegisterImport, UnnumberedAndEmptyNumbersReplaceNothing)
 TEST_P(RegisterImport, ADifferentOgrnChangesNothingAndNamesBoth)
 {
     store(lxtest::SoundCertificate());
-    const auto file = registerFile({numbered(lxtest::LnNumber(1), "Чужой"),
-                                    numbered("777412154728", "Чужой")},
-                                   "1037739010891");
+    const auto file =
+        registerFile({numbered(lxtest::LnNumber(1), "Чужой"), numbered("777412154728", "Чужой")},
+                     "1037739010891");
     try {
         load(file);
         FAIL() << "loaded";
@@ -210,9 +210,9 @@ TEST_P(RegisterImport, UnknownElementNoLoadsWithoutIt)
     messages.answers = {lx::MsgResult::No};
     const lx::RegisterImportResult r = load(file);
     EXPECT_FALSE(r.aborted);
-    EXPECT_EQ(messages.texts(), (std::vector<std::string>{
-                                    "ПолеODD_FIELDв БД не найдено. Прервать загрузку?",
-                                    "Загрузка завершена"}));
+    EXPECT_EQ(messages.texts(),
+              (std::vector<std::string>{"ПолеODD_FIELDв БД не найдено. Прервать загрузку?",
+                                        "Загрузка завершена"}));
     EXPECT_EQ(surnames(), "Первый;");
     EXPECT_EQ(count("ID = 99999"), "0") << "the database gives the key";
     EXPECT_EQ(count("IS_CLOSED = 1"), "1") << "every loaded certificate is closed";
@@ -223,14 +223,14 @@ TEST_P(RegisterImport, ARowThatIsNotSavedKeepsTheStoredCertificate)
     store(lxtest::SoundCertificate()); // number 777412154728
     // Too long for SURNAME: the insert fails after the delete by number.
     const std::string tooLong(80, 'X');
-    const auto dbFailure = registerFile(
-        {numbered(lxtest::LnNumber(1), "Первый"), numbered("777412154728", tooLong)});
+    const auto dbFailure =
+        registerFile({numbered(lxtest::LnNumber(1), "Первый"), numbered("777412154728", tooLong)});
     EXPECT_THROW(load(dbFailure), fb::Error);
     EXPECT_EQ(surnames(), "Иванова;Первый;");
 
     // A value its column cannot take.
-    const auto badValue = registerFile(
-        {row("<LN_CODE>777412154728</LN_CODE><LN_DATE>not a date</LN_DATE>")});
+    const auto badValue =
+        registerFile({row("<LN_CODE>777412154728</LN_CODE><LN_DATE>not a date</LN_DATE>")});
     EXPECT_THROW(load(badValue), lx::Error);
     EXPECT_EQ(surnames(), "Иванова;Первый;");
 }
@@ -289,7 +289,8 @@ std::vector<RefusedCase> refusedCases()
 }
 
 class RegisterImportRefused : public RegisterImport
-{};
+{
+};
 
 TEST_P(RegisterImportRefused, FilesOfAnotherShapeChangeNothing)
 {

@@ -51,11 +51,12 @@ bool hasElement(const std::string &block, const std::string &name)
 TEST(RegisterText, HeadAndTailAreTheLayoutLineByLine)
 {
     lx::RegisterHeader h{"3.1.0.7", "Петров П.П.", "+7 495 1", "lpu@example.ru", "1027700132195"};
-    EXPECT_EQ(lx::RegisterFileHead(h),
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<LPU>\r\n<OPERATION>SET</OPERATION>\r\n"
-              "<ROWSET version=\"1.0\" software=\"Lanerix Vaskor\" version_software=\"3.1.0.7\" "
-              "author=\"Петров П.П.\" phone=\"+7 495 1\" email=\"lpu@example.ru\" "
-              "LPU_OGRN=\"1027700132195\">\r\n");
+    EXPECT_EQ(
+        lx::RegisterFileHead(h),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<LPU>\r\n<OPERATION>SET</OPERATION>\r\n"
+        "<ROWSET version=\"1.0\" software=\"Lanerix Vaskor\" version_software=\"3.1.0.7\" "
+        "author=\"Петров П.П.\" phone=\"+7 495 1\" email=\"lpu@example.ru\" "
+        "LPU_OGRN=\"1027700132195\">\r\n");
     EXPECT_EQ(lx::RegisterFileTail(), "</ROWSET>\r\n</LPU>\r\n");
 }
 
@@ -80,14 +81,46 @@ TEST(RegisterText, EveryElementInTheOrderOfTheLayout)
     std::vector<std::string> names;
     for (const std::string &line : elementLines(lx::RegisterRowBlock(r)))
         names.push_back(elementName(line));
-    std::vector<std::string> expected = {
-        "SNILS", "SURNAME", "NAME", "PATRONIMIC", "EMPLOYER", "EMPL_FLAG", "LN_CODE",
-        "PREV_LN_CODE", "PRIMARY_FLAG", "DUPLICATE_FLAG", "LN_DATE", "LPU_NAME", "LPU_ADDRESS",
-        "LPU_OGRN", "BIRTHDAY", "GENDER", "REASON1", "REASON2", "REASON3", "PARENT_CODE", "DATE1",
-        "DATE2", "VOUCHER_NO", "VOUCHER_OGRN", "SERV1_AGE", "SERV1_RELATION_CODE", "SERV1_FIO",
-        "SERV2_AGE", "SERV2_RELATION_CODE", "SERV2_FIO", "PREGN12W_FLAG", "HOSPITAL_DT1",
-        "HOSPITAL_DT2", "HOSPITAL_BREACH_CODE", "HOSPITAL_BREACH_DT", "MSE_DT1", "MSE_DT2",
-        "MSE_DT3", "MSE_INVALID_GROUP", "MSE_RESULT"};
+    std::vector<std::string> expected = {"SNILS",
+                                         "SURNAME",
+                                         "NAME",
+                                         "PATRONIMIC",
+                                         "EMPLOYER",
+                                         "EMPL_FLAG",
+                                         "LN_CODE",
+                                         "PREV_LN_CODE",
+                                         "PRIMARY_FLAG",
+                                         "DUPLICATE_FLAG",
+                                         "LN_DATE",
+                                         "LPU_NAME",
+                                         "LPU_ADDRESS",
+                                         "LPU_OGRN",
+                                         "BIRTHDAY",
+                                         "GENDER",
+                                         "REASON1",
+                                         "REASON2",
+                                         "REASON3",
+                                         "PARENT_CODE",
+                                         "DATE1",
+                                         "DATE2",
+                                         "VOUCHER_NO",
+                                         "VOUCHER_OGRN",
+                                         "SERV1_AGE",
+                                         "SERV1_RELATION_CODE",
+                                         "SERV1_FIO",
+                                         "SERV2_AGE",
+                                         "SERV2_RELATION_CODE",
+                                         "SERV2_FIO",
+                                         "PREGN12W_FLAG",
+                                         "HOSPITAL_DT1",
+                                         "HOSPITAL_DT2",
+                                         "HOSPITAL_BREACH_CODE",
+                                         "HOSPITAL_BREACH_DT",
+                                         "MSE_DT1",
+                                         "MSE_DT2",
+                                         "MSE_DT3",
+                                         "MSE_INVALID_GROUP",
+                                         "MSE_RESULT"};
     for (const char *t : {"TREAT1_", "TREAT2_", "TREAT3_"})
         for (const char *s : {"DT1", "DT2", "DOCTOR_ROLE", "DOCTOR", "DOC_ID", "DOCTOR2_ROLE",
                               "CHAIRMAN_VK", "DOC2_ID"})
@@ -106,49 +139,64 @@ struct RowCase
 };
 
 const RowCase kRowCases[] = {
-    {"numbered_has_lpu_ogrn", [](lx::CertificateRecord &) {},
-     {"<LPU_OGRN>1027700132195</LPU_OGRN>", "<LN_DATE>2021-03-01</LN_DATE>"}, {}},
-    {"unnumbered_without_lpu_ogrn", [](lx::CertificateRecord &r) { r.setText(Col::LN_CODE, "б/н"); },
-     {"<LN_CODE>б/н</LN_CODE>"}, {"LPU_OGRN"}},
-    {"empty_number_without_lpu_ogrn", [](lx::CertificateRecord &r) { r.setNull(Col::LN_CODE); },
-     {}, {"LPU_OGRN", "LN_CODE"}},
-    {"ampersand", [](lx::CertificateRecord &r) { r.setText(Col::EMPLOYER, "Рога & Копыта"); },
-     {"<EMPLOYER>Рога &amp; Копыта</EMPLOYER>"}, {}},
+    {"numbered_has_lpu_ogrn",
+     [](lx::CertificateRecord &) {},
+     {"<LPU_OGRN>1027700132195</LPU_OGRN>", "<LN_DATE>2021-03-01</LN_DATE>"},
+     {}},
+    {"unnumbered_without_lpu_ogrn",
+     [](lx::CertificateRecord &r) { r.setText(Col::LN_CODE, "б/н"); },
+     {"<LN_CODE>б/н</LN_CODE>"},
+     {"LPU_OGRN"}},
+    {"empty_number_without_lpu_ogrn",
+     [](lx::CertificateRecord &r) { r.setNull(Col::LN_CODE); },
+     {},
+     {"LPU_OGRN", "LN_CODE"}},
+    {"ampersand",
+     [](lx::CertificateRecord &r) { r.setText(Col::EMPLOYER, "Рога & Копыта"); },
+     {"<EMPLOYER>Рога &amp; Копыта</EMPLOYER>"},
+     {}},
     {"angle_brackets_and_quotes",
      [](lx::CertificateRecord &r) { r.setText(Col::EMPLOYER, "ООО \"Ромашка\" <Север>"); },
-     {"<EMPLOYER>ООО \"Ромашка\" &lt;Север&gt;</EMPLOYER>"}, {}},
+     {"<EMPLOYER>ООО \"Ромашка\" &lt;Север&gt;</EMPLOYER>"},
+     {}},
     {"care_in_months",
      [](lx::CertificateRecord &r) {
          r.setInt(Col::SERV1_AGE, 0);
          r.setInt(Col::SERV1_MM, 5);
      },
-     {"<SERV1_MM>5</SERV1_MM>"}, {"SERV1_AGE"}},
+     {"<SERV1_MM>5</SERV1_MM>"},
+     {"SERV1_AGE"}},
     {"care_in_years",
      [](lx::CertificateRecord &r) {
          r.setInt(Col::SERV1_AGE, 3);
          r.setInt(Col::SERV1_MM, 5);
      },
-     {"<SERV1_AGE>3</SERV1_AGE>"}, {"SERV1_MM"}},
+     {"<SERV1_AGE>3</SERV1_AGE>"},
+     {"SERV1_MM"}},
     {"second_person_in_months",
-     [](lx::CertificateRecord &r) { r.setInt(Col::SERV2_MM, 7); }, {"<SERV2_MM>7</SERV2_MM>"},
+     [](lx::CertificateRecord &r) { r.setInt(Col::SERV2_MM, 7); },
+     {"<SERV2_MM>7</SERV2_MM>"},
      {"SERV2_AGE"}},
     {"pregnancy_flag_zero_is_written",
      [](lx::CertificateRecord &r) { r.setInt(Col::PREGN12W_FLAG, 0); },
-     {"<PREGN12W_FLAG>0</PREGN12W_FLAG>"}, {}},
+     {"<PREGN12W_FLAG>0</PREGN12W_FLAG>"},
+     {}},
     {"null_and_empty_write_nothing",
      [](lx::CertificateRecord &r) {
          r.setNull(Col::LN_DATE);
          r.setText(Col::PATRONIMIC, "");
          r.setNull(Col::PREGN12W_FLAG);
      },
-     {}, {"LN_DATE", "PATRONIMIC", "PREGN12W_FLAG", "HOSPITAL_DT1"}},
+     {},
+     {"LN_DATE", "PATRONIMIC", "PREGN12W_FLAG", "HOSPITAL_DT1"}},
     {"columns_outside_the_layout",
      [](lx::CertificateRecord &r) {
          r.setText(Col::BATCHNO, "L_1");
          r.setText(Col::NO_HISTILL, "123");
          r.setInt(Col::SERV1_DAYS, 4);
      },
-     {}, {"BATCHNO", "NO_HISTILL", "SERV1_DAYS", "IS_CLOSED", "ID", "BOZ_FLAG"}},
+     {},
+     {"BATCHNO", "NO_HISTILL", "SERV1_DAYS", "IS_CLOSED", "ID", "BOZ_FLAG"}},
 };
 
 void PrintTo(const RowCase &c, std::ostream *os)
@@ -157,7 +205,8 @@ void PrintTo(const RowCase &c, std::ostream *os)
 }
 
 class RegisterRow : public testing::TestWithParam<RowCase>
-{};
+{
+};
 
 TEST_P(RegisterRow, Elements)
 {
@@ -203,11 +252,21 @@ std::string json(const std::string &s)
     std::string out = "\"";
     for (unsigned char c : s) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (c < 0x20) {
                 char b[8];
@@ -223,9 +282,9 @@ std::string json(const std::string &s)
 
 TEST(RegisterText, AnIndependentParserReadsEveryValueBackUnchanged)
 {
-    const std::vector<std::string> values = {
-        "ООО \"Ромашка\" <Север>", "a&b &amp; <c> d>e", "'апостроф' \"кавычки\"", "]]> конец",
-        "таб\tи\nстрока\r\nвозврат", "&#1234; &lt; не ссылка"};
+    const std::vector<std::string> values = {"ООО \"Ромашка\" <Север>",   "a&b &amp; <c> d>e",
+                                             "'апостроф' \"кавычки\"",    "]]> конец",
+                                             "таб\tи\nстрока\r\nвозврат", "&#1234; &lt; не ссылка"};
     const lx::RegisterHeader h{"1.0 \"β\"", values[0], values[2] + "\t" + values[4],
                                "a<b>&c@example.ru", "1027700132195"};
     std::string text = lx::RegisterFileHead(h);
@@ -241,21 +300,31 @@ TEST(RegisterText, AnIndependentParserReadsEveryValueBackUnchanged)
     lxtest::WriteFile(dir / "r.xml", text);
     const std::string out = readBack(dir / "r.xml");
 
-    for (const auto &[name, value] : std::vector<std::pair<std::string, std::string>>{
-             {"author", h.author}, {"phone", h.phone}, {"email", h.email},
-             {"version_software", h.softwareVersion}})
-        EXPECT_NE(out.find(json(name) + ": " + json(value)), std::string::npos)
-            << name << "\n" << out;
+    for (const auto &[name, value] :
+         std::vector<std::pair<std::string, std::string>>{{"author", h.author},
+                                                          {"phone", h.phone},
+                                                          {"email", h.email},
+                                                          {"version_software", h.softwareVersion}})
+        EXPECT_NE(out.find(json(name) + ": " + json(value)), std::string::npos) << name << "\n"
+                                                                                << out;
     for (const std::string &v : values) {
-        EXPECT_NE(out.find("[\"SURNAME\", " + json(v) + "]"), std::string::npos) << v << "\n" << out;
+        EXPECT_NE(out.find("[\"SURNAME\", " + json(v) + "]"), std::string::npos) << v << "\n"
+                                                                                 << out;
         EXPECT_NE(out.find("[\"EMPLOYER\", " + json(v) + "]"), std::string::npos) << v;
     }
 }
 
 TEST(RegisterText, ControlCharactersXmlCannotCarryAreLeftOut)
 {
-    EXPECT_EQ(lx::EscapeRegisterText(std::string("a\x01" "b\x1f" "c\td", 7)), "abc\td");
-    EXPECT_EQ(lx::EscapeRegisterAttribute(std::string("a\x02" "b", 4)), "ab");
+    EXPECT_EQ(lx::EscapeRegisterText(std::string("a\x01"
+                                                 "b\x1f"
+                                                 "c\td",
+                                                 7)),
+              "abc\td");
+    EXPECT_EQ(lx::EscapeRegisterAttribute(std::string("a\x02"
+                                                      "b",
+                                                      4)),
+              "ab");
 }
 
 } // namespace

@@ -9,7 +9,8 @@ namespace {
 using fbtest::DbTest;
 
 class Databases : public DbTest
-{};
+{
+};
 
 TEST_P(Databases, CyrillicFolderNames)
 {
@@ -36,8 +37,9 @@ TEST_P(Databases, CreatedWithWin1251AndTheGivenPageSize)
     fb::Database d;
     d.create(params("p.fdb", 3, "UTF8"), 16384);
     fb::Transaction t(d);
-    fb::Statement sel(t, "SELECT TRIM(RDB$CHARACTER_SET_NAME), (SELECT MON$PAGE_SIZE FROM MON$DATABASE)"
-                         " FROM RDB$DATABASE");
+    fb::Statement sel(
+        t, "SELECT TRIM(RDB$CHARACTER_SET_NAME), (SELECT MON$PAGE_SIZE FROM MON$DATABASE)"
+           " FROM RDB$DATABASE");
     sel.execute();
     ASSERT_TRUE(sel.fetch());
     EXPECT_EQ(sel.text(0), "WIN1251");

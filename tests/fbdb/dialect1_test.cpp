@@ -25,7 +25,8 @@ protected:
 
 TEST_P(Dialect1, TypesAndQuotesOfTheOldDialect)
 {
-    fb::Statement ins(*tr, "INSERT INTO A (ID, NAME, D, SUM15, SUM9) VALUES (:ID, :NAME, :D, :S15, :S9)");
+    fb::Statement ins(
+        *tr, "INSERT INTO A (ID, NAME, D, SUM15, SUM9) VALUES (:ID, :NAME, :D, :S15, :S9)");
     ins.setInt("ID", 1);
     ins.setText("NAME", "Москва");
     ins.setText("D", "15.03.2024 10:20:30");
@@ -34,7 +35,8 @@ TEST_P(Dialect1, TypesAndQuotesOfTheOldDialect)
     ins.execute();
     tr->commitRetaining();
 
-    fb::Statement sel(*tr, "SELECT NAME, D, SUM15, SUM9, \"quoted\" AS Q FROM A WHERE NAME = \"Москва\"");
+    fb::Statement sel(
+        *tr, "SELECT NAME, D, SUM15, SUM9, \"quoted\" AS Q FROM A WHERE NAME = \"Москва\"");
     sel.execute();
     ASSERT_TRUE(sel.fetch());
     EXPECT_EQ(sel.text("NAME"), "Москва");

@@ -37,13 +37,25 @@ struct ErrorCase
 TEST_P(Errors, CarryCodesAndText)
 {
     const std::vector<ErrorCase> cases = {
-        {"primary key", "INSERT INTO PARENT (ID, CODE) VALUES (1, 'x')", -803, isc_unique_key_violation,
+        {"primary key",
+         "INSERT INTO PARENT (ID, CODE) VALUES (1, 'x')",
+         -803,
+         isc_unique_key_violation,
          {"violation of PRIMARY or UNIQUE KEY", "PARENT"}},
-        {"unique index, Cyrillic key", "INSERT INTO PARENT (ID, CODE) VALUES (2, 'Ёлка')", -803, isc_no_dup,
+        {"unique index, Cyrillic key",
+         "INSERT INTO PARENT (ID, CODE) VALUES (2, 'Ёлка')",
+         -803,
+         isc_no_dup,
          {"duplicate value", "PARENT_CODE", "Ёлка"}},
-        {"foreign key", "INSERT INTO CHILD (ID, PARENT_ID, NAME) VALUES (1, 99, 'a')", -530,
-         isc_foreign_key, {"FOREIGN KEY", "CHILD"}},
-        {"not null", "INSERT INTO CHILD (ID, PARENT_ID, NAME) VALUES (1, 1, NULL)", -625, isc_not_valid,
+        {"foreign key",
+         "INSERT INTO CHILD (ID, PARENT_ID, NAME) VALUES (1, 99, 'a')",
+         -530,
+         isc_foreign_key,
+         {"FOREIGN KEY", "CHILD"}},
+        {"not null",
+         "INSERT INTO CHILD (ID, PARENT_ID, NAME) VALUES (1, 1, NULL)",
+         -625,
+         isc_not_valid,
          {"validation error", "NAME"}},
         {"bad SQL", "SELEC * FROM PARENT", -104, isc_dsql_error, {"Token unknown", "SELEC"}},
         {"unknown table", "SELECT * FROM NO_SUCH_TABLE", -204, isc_dsql_error, {"NO_SUCH_TABLE"}},
@@ -59,7 +71,8 @@ TEST_P(Errors, CarryCodesAndText)
             EXPECT_EQ(e.gdsCode(), c.gdsCode) << e.what();
             EXPECT_EQ(e.serverText(), e.what());
             for (const char *part : c.textParts)
-                EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << part << " in " << e.what();
+                EXPECT_NE(std::string(e.what()).find(part), std::string::npos)
+                    << part << " in " << e.what();
         }
         tr->rollback();
     }

@@ -46,7 +46,7 @@ std::string whereName(const ::testing::TestParamInfo<Where> &info);
 
 } // namespace fbtest
 
-#define FBDB_ON_BOTH_ENGINES(Suite)                                                            \
-    INSTANTIATE_TEST_SUITE_P(, Suite,                                                          \
-                             ::testing::Values(fbtest::Where::Embedded, fbtest::Where::Server), \
+#define FBDB_ON_BOTH_ENGINES(Suite)                                                                \
+    INSTANTIATE_TEST_SUITE_P(, Suite,                                                              \
+                             ::testing::Values(fbtest::Where::Embedded, fbtest::Where::Server),    \
                              fbtest::whereName)

@@ -115,8 +115,9 @@ TEST_P(Services, FailuresRaiseErrors)
 {
     EXPECT_THROW(fb::backupDatabase(service(), filePath("missing.fdb"), filePath("m.fbk"), {}),
                  fb::Error);
-    EXPECT_THROW(fb::restoreDatabase(service(), filePath("missing.fbk"), filePath("m.fdb"), false, {}),
-                 fb::Error);
+    EXPECT_THROW(
+        fb::restoreDatabase(service(), filePath("missing.fbk"), filePath("m.fdb"), false, {}),
+        fb::Error);
     EXPECT_FALSE(std::filesystem::exists(filePath("m.fdb")));
 }
 

@@ -72,8 +72,9 @@ TEST_P(Statements, RepeatedParameterTakesOneValueWithoutRegardToCase)
 
 TEST_P(Statements, ColonInLiteralsAndCommentsIsNotAParameter)
 {
-    fb::Statement sel(*tr, "SELECT ':notparam' AS A, '--x' AS B /* :c */, CAST(:P AS VARCHAR(5)) AS C\n"
-                           "FROM RDB$DATABASE -- :d\n");
+    fb::Statement sel(*tr,
+                      "SELECT ':notparam' AS A, '--x' AS B /* :c */, CAST(:P AS VARCHAR(5)) AS C\n"
+                      "FROM RDB$DATABASE -- :d\n");
     EXPECT_EQ(sel.paramNames(), std::vector<std::string>{"P"});
     sel.setText("P", "x");
     sel.execute();
@@ -155,7 +156,8 @@ TEST_P(Statements, ExecuteProcedureGivesOneRow)
 
 TEST_P(Statements, InsertReturningGivesTheNewValues)
 {
-    fb::Statement ins(*tr, "INSERT INTO T (ID, NAME) VALUES (:ID, UPPER(:NAME)) RETURNING ID, NAME");
+    fb::Statement ins(*tr,
+                      "INSERT INTO T (ID, NAME) VALUES (:ID, UPPER(:NAME)) RETURNING ID, NAME");
     ins.setInt("ID", 9);
     ins.setText("NAME", "abc");
     ins.execute();
@@ -171,10 +173,10 @@ TEST_P(Statements, RowsAffectedCountsChangedRows)
         const char *sql;
         std::uint64_t rows;
     };
-    for (const Case &c : {Case{"UPDATE T SET QTY = 0 WHERE ID <= 4", 4},
-                          Case{"UPDATE T SET QTY = 0 WHERE ID > 100", 0},
-                          Case{"DELETE FROM T WHERE ID > 7", 3},
-                          Case{"INSERT INTO T (ID) VALUES (50)", 1}}) {
+    for (const Case &c :
+         {Case{"UPDATE T SET QTY = 0 WHERE ID <= 4", 4},
+          Case{"UPDATE T SET QTY = 0 WHERE ID > 100", 0}, Case{"DELETE FROM T WHERE ID > 7", 3},
+          Case{"INSERT INTO T (ID) VALUES (50)", 1}}) {
         fb::Statement st(*tr, c.sql);
         st.execute();
         EXPECT_EQ(st.rowsAffected(), c.rows) << c.sql;

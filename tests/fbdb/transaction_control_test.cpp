@@ -59,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
     , DressedTransactionControl,
     ::testing::Values(
         DressedCase{"CommitWithBlockComment", "COMMIT /* done */;", Kind::Commit},
-        DressedCase{"RollbackWithLineCommentAndTerminatorBelow", "ROLLBACK -- x\n;", Kind::Rollback},
+        DressedCase{"RollbackWithLineCommentAndTerminatorBelow", "ROLLBACK -- x\n;",
+                    Kind::Rollback},
         DressedCase{"CommitWorkOverTwoLines", "commit\n  work\n;", Kind::Commit},
         DressedCase{"CommentBetweenWords", "COMMIT/*a*/WORK;", Kind::Commit},
         // SET TERM never set back: the script's closing "COMMIT;" arrives with its ";".
@@ -68,8 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         DressedCase{"RollbackToSavepointIsPlainSql", "ROLLBACK WORK TO SAVEPOINT S1;", Kind::Sql},
         DressedCase{"CommitRetain", "COMMIT RETAIN;", std::nullopt},
         DressedCase{"CommitRetaining", "commit retaining;", std::nullopt},
-        DressedCase{"RollbackWorkRetainWithComment", "ROLLBACK /* x */ WORK RETAIN;",
-                    std::nullopt},
+        DressedCase{"RollbackWorkRetainWithComment", "ROLLBACK /* x */ WORK RETAIN;", std::nullopt},
         DressedCase{"SetTransaction", "SET TRANSACTION READ ONLY;", std::nullopt},
         DressedCase{"CommitFollowedByMoreUnderSetTerm",
                     "SET TERM ^ ;\nCOMMIT;\nSELECT 1 FROM RDB$DATABASE;\n", std::nullopt}),
@@ -127,8 +127,8 @@ TEST(ScriptIncludes, IncludedTextIsLimited)
 
 TEST(ScriptIncludes, ResolverFailureBecomesAParseErrorWithItsReason)
 {
-    const fb::IncludeResolver resolver = [](const std::string &,
-                                            const std::string &) -> std::optional<fb::ScriptSource> {
+    const fb::IncludeResolver resolver =
+        [](const std::string &, const std::string &) -> std::optional<fb::ScriptSource> {
         throw std::runtime_error("Файл \"big.sql\" слишком велик (больше 16 МБ)");
     };
     try {

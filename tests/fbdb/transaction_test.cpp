@@ -2,8 +2,8 @@
 // forms; generators; detaching with work still open; statements that would
 // end the transaction behind the object's back.
 
-#include "fbdb_fixture.h"
 #include "fbdb/sql_script.h"
+#include "fbdb_fixture.h"
 
 #include <gmock/gmock.h>
 
@@ -124,9 +124,9 @@ TEST_P(Transactions, StatementStartsTheTransaction)
 TEST_P(Transactions, EndingAnInactiveTransactionIsAnError)
 {
     fb::Transaction t(db);
-    for (void (fb::Transaction::*end)() : {&fb::Transaction::commit, &fb::Transaction::commitRetaining,
-                                           &fb::Transaction::rollback,
-                                           &fb::Transaction::rollbackRetaining}) {
+    for (void (fb::Transaction::*end)() :
+         {&fb::Transaction::commit, &fb::Transaction::commitRetaining, &fb::Transaction::rollback,
+          &fb::Transaction::rollbackRetaining}) {
         try {
             (t.*end)();
             ADD_FAILURE() << "no error";

@@ -55,8 +55,8 @@ struct TypeCase
 {
     const char *column;
     std::function<void(fb::Statement &)> set;
-    std::string text;    // text(0) afterwards
-    fb::Value value;     // value(0) afterwards
+    std::string text; // text(0) afterwards
+    fb::Value value;  // value(0) afterwards
 };
 
 std::string bigCyrillic()
@@ -73,9 +73,10 @@ std::vector<TypeCase> typeCases()
 {
     return {
         {"SI", [](fb::Statement &s) { s.setInt("V", -32768); }, "-32768", std::int64_t(-32768)},
-        {"I", [](fb::Statement &s) { s.setInt("V", 2147483647); }, "2147483647", std::int64_t(2147483647)},
-        {"BI", [](fb::Statement &s) { s.setInt("V", 9223372036854775807LL); }, "9223372036854775807",
-         std::int64_t(9223372036854775807LL)},
+        {"I", [](fb::Statement &s) { s.setInt("V", 2147483647); }, "2147483647",
+         std::int64_t(2147483647)},
+        {"BI", [](fb::Statement &s) { s.setInt("V", 9223372036854775807LL); },
+         "9223372036854775807", std::int64_t(9223372036854775807LL)},
         {"BI", [](fb::Statement &s) { s.setText("V", " -17 "); }, "-17", std::int64_t(-17)},
         {"N2", [](fb::Statement &s) { s.setText("V", "12345.67"); }, "12345.67", 12345.67},
         {"N2", [](fb::Statement &s) { s.setDouble("V", 0.1 + 0.2); }, "0.30", 0.3},
@@ -100,23 +101,34 @@ std::vector<TypeCase> typeCases()
          fb::Date(2024y / 2 / 29)},
         {"DT", [](fb::Statement &s) { s.setText("V", "01.03.2024"); }, "2024-03-01",
          fb::Date(2024y / 3 / 1)},
-        {"DT", [](fb::Statement &s) { s.setTimestamp("V", fb::Timestamp{1900y / 1 / 1, 10, 0, 0, 0}); },
+        {"DT",
+         [](fb::Statement &s) {
+             s.setTimestamp("V", fb::Timestamp{1900y / 1 / 1, 10, 0, 0, 0});
+         },
          "1900-01-01", fb::Date(1900y / 1 / 1)},
         {"TM", [](fb::Statement &s) { s.setText("V", "13:45:07.1234"); }, "13:45:07.1234",
          std::string("13:45:07.1234")},
-        {"TS", [](fb::Statement &s) { s.setTimestamp("V", fb::Timestamp{2023y / 12 / 31, 23, 59, 58, 5000}); },
+        {"TS",
+         [](fb::Statement &s) {
+             s.setTimestamp("V", fb::Timestamp{2023y / 12 / 31, 23, 59, 58, 5000});
+         },
          "2023-12-31 23:59:58.5000", fb::Timestamp{2023y / 12 / 31, 23, 59, 58, 5000}},
-        {"TS", [](fb::Statement &s) { s.setText("V", "2024-01-02T03:04:05"); }, "2024-01-02 03:04:05",
-         fb::Timestamp{2024y / 1 / 2, 3, 4, 5, 0}},
+        {"TS", [](fb::Statement &s) { s.setText("V", "2024-01-02T03:04:05"); },
+         "2024-01-02 03:04:05", fb::Timestamp{2024y / 1 / 2, 3, 4, 5, 0}},
         {"TS", [](fb::Statement &s) { s.setDate("V", 2024y / 5 / 6); }, "2024-05-06 00:00:00",
          fb::Timestamp{2024y / 5 / 6, 0, 0, 0, 0}},
-        {"BT", [](fb::Statement &s) { s.setText("V", bigCyrillic()); }, bigCyrillic(), bigCyrillic()},
+        {"BT", [](fb::Statement &s) { s.setText("V", bigCyrillic()); }, bigCyrillic(),
+         bigCyrillic()},
         {"BT", [](fb::Statement &s) { s.setText("V", ""); }, "", std::string()},
         {"BB", [](fb::Statement &s) { s.setText("V", kBinary); }, kBinary, kBinary},
         {"B", [](fb::Statement &s) { s.setInt("V", 1); }, "true", std::int64_t(1)},
         {"B", [](fb::Statement &s) { s.setText("V", "false"); }, "false", std::int64_t(0)},
-        {"I", [](fb::Statement &s) { s.setValue("V", fb::Value(std::string("77"))); }, "77", std::int64_t(77)},
-        {"TS", [](fb::Statement &s) { s.setValue("V", fb::Value(fb::Timestamp{2020y / 6 / 7, 8, 9, 10, 0})); },
+        {"I", [](fb::Statement &s) { s.setValue("V", fb::Value(std::string("77"))); }, "77",
+         std::int64_t(77)},
+        {"TS",
+         [](fb::Statement &s) {
+             s.setValue("V", fb::Value(fb::Timestamp{2020y / 6 / 7, 8, 9, 10, 0}));
+         },
          "2020-06-07 08:09:10", fb::Timestamp{2020y / 6 / 7, 8, 9, 10, 0}},
     };
 }
@@ -135,16 +147,18 @@ TEST_P(Types, EachTypeRoundTrips)
 
 TEST_P(Types, NullRoundTripsInEveryColumn)
 {
-    for (const char *column : {"SI", "I", "BI", "N2", "F", "DP", "C", "VC", "VCU", "DT", "TM", "TS",
-                               "BT", "BB", "B"}) {
+    for (const char *column :
+         {"SI", "I", "BI", "N2", "F", "DP", "C", "VC", "VCU", "DT", "TM", "TS", "BT", "BB", "B"}) {
         SCOPED_TRACE(column);
-        roundTrip(column, [](fb::Statement &s) { s.setNull("V"); }, [](fb::Statement &s) {
-            EXPECT_TRUE(s.isNull(0));
-            EXPECT_EQ(s.text(0), "");
-            EXPECT_EQ(s.int64(0), 0);
-            EXPECT_FALSE(s.date(0).has_value());
-            EXPECT_TRUE(std::holds_alternative<std::monostate>(s.value(0)));
-        });
+        roundTrip(
+            column, [](fb::Statement &s) { s.setNull("V"); },
+            [](fb::Statement &s) {
+                EXPECT_TRUE(s.isNull(0));
+                EXPECT_EQ(s.text(0), "");
+                EXPECT_EQ(s.int64(0), 0);
+                EXPECT_FALSE(s.date(0).has_value());
+                EXPECT_TRUE(std::holds_alternative<std::monostate>(s.value(0)));
+            });
     }
 }
 
@@ -164,12 +178,12 @@ TEST_P(Types, CyrillicIsStoredAsWin1251)
     fb::Statement ins(*tr, "INSERT INTO T (ID, VC, VCU, BT) VALUES (1, :S, :S, :S)");
     ins.setText("S", "Привет");
     ins.execute();
-    fb::Statement sel(*tr,
-                      "SELECT OCTET_LENGTH(VC), CHAR_LENGTH(VC), OCTET_LENGTH(VCU), OCTET_LENGTH(BT),"
-                      " VC = 'Привет' FROM T");
+    fb::Statement sel(
+        *tr, "SELECT OCTET_LENGTH(VC), CHAR_LENGTH(VC), OCTET_LENGTH(VCU), OCTET_LENGTH(BT),"
+             " VC = 'Привет' FROM T");
     sel.execute();
     ASSERT_TRUE(sel.fetch());
-    EXPECT_EQ(sel.int32(0), 6);  // one byte a letter: WIN1251, not UTF-8
+    EXPECT_EQ(sel.int32(0), 6); // one byte a letter: WIN1251, not UTF-8
     EXPECT_EQ(sel.int32(1), 6);
     EXPECT_EQ(sel.int32(2), 12); // the UTF8 column holds two bytes a letter
     EXPECT_EQ(sel.int32(3), 6);
@@ -220,18 +234,23 @@ TEST_P(Types, ValuesThatDoNotFitAreRefused)
         {"SI", [](fb::Statement &s) { s.setInt("V", 40000); }, -802, "out of range"},
         {"S2", [](fb::Statement &s) { s.setText("V", "327.68"); }, -802, "out of range"},
         {"I", [](fb::Statement &s) { s.setDouble("V", 1e12); }, -802, "out of range"},
-        {"BI", [](fb::Statement &s) { s.setText("V", "9223372036854775808"); }, -802, "out of range"},
+        {"BI", [](fb::Statement &s) { s.setText("V", "9223372036854775808"); }, -802,
+         "out of range"},
         {"F", [](fb::Statement &s) { s.setDouble("V", 1e300); }, -802, "out of range"},
         {"N2", [](fb::Statement &s) { s.setText("V", "abc"); }, -413, "abc"},
         {"I", [](fb::Statement &s) { s.setText("V", "12x"); }, -413, "12x"},
         {"DP", [](fb::Statement &s) { s.setText("V", ""); }, -413, "conversion error"},
-        {"VC", [](fb::Statement &s) { s.setText("V", "123456789012345678901"); }, -802, "truncation"},
+        {"VC", [](fb::Statement &s) { s.setText("V", "123456789012345678901"); }, -802,
+         "truncation"},
         {"VCU", [](fb::Statement &s) { s.setText("V", std::string(41, 'x')); }, -802, "truncation"},
         {"C", [](fb::Statement &s) { s.setText("V", "12345678901"); }, -802, "truncation"},
         {"DT", [](fb::Statement &s) { s.setText("V", "31.02.2024"); }, -413, "31.02.2024"},
         {"DT", [](fb::Statement &s) { s.setDate("V", 2023y / 2 / 29); }, -413, "invalid date"},
         {"TM", [](fb::Statement &s) { s.setText("V", "25:00"); }, -413, "25:00"},
-        {"TS", [](fb::Statement &s) { s.setTimestamp("V", fb::Timestamp{2024y / 1 / 1, 24, 0, 0, 0}); },
+        {"TS",
+         [](fb::Statement &s) {
+             s.setTimestamp("V", fb::Timestamp{2024y / 1 / 1, 24, 0, 0, 0});
+         },
          -413, "invalid time"},
         {"B", [](fb::Statement &s) { s.setText("V", "maybe"); }, -413, "maybe"},
         {"DT", [](fb::Statement &s) { s.setInt("V", 5); }, 0, "cannot take an integer"},
@@ -252,14 +271,16 @@ TEST_P(Types, ValuesThatDoNotFitAreRefused)
 
 TEST_P(Types, ReadingConvertsBetweenTypes)
 {
-    fb::Statement ins(*tr, "INSERT INTO T (ID, VC, N2, BI, DP, TS) VALUES (1, :VC, :N2, :BI, :DP, :TS)");
+    fb::Statement ins(*tr,
+                      "INSERT INTO T (ID, VC, N2, BI, DP, TS) VALUES (1, :VC, :N2, :BI, :DP, :TS)");
     ins.setText("VC", "05.06.2024");
     ins.setText("N2", "2.50");
     ins.setInt("BI", 5000000000LL);
     ins.setDouble("DP", -3.5);
     ins.setText("TS", "2024-07-08 09:10:11");
     ins.execute();
-    fb::Statement sel(*tr, "SELECT VC, N2, BI, DP, TS, '1,5' AS T1, ' 12 ' AS T2, 'abc' AS T3 FROM T");
+    fb::Statement sel(*tr,
+                      "SELECT VC, N2, BI, DP, TS, '1,5' AS T1, ' 12 ' AS T2, 'abc' AS T3 FROM T");
     sel.execute();
     ASSERT_TRUE(sel.fetch());
     EXPECT_EQ(sel.date("VC"), fb::Date(2024y / 6 / 5));

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include "tests/support/case_name.h"
+#include <limits>
 
 namespace {
 
@@ -22,7 +22,8 @@ struct ScaledCase
 };
 
 class ParseScaled : public ::testing::TestWithParam<ScaledCase>
-{};
+{
+};
 
 TEST_P(ParseScaled, Converts)
 {
@@ -36,31 +37,27 @@ TEST_P(ParseScaled, Converts)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParseScaled,
-    ::testing::Values(ScaledCase{"42", 0, NumParse::Ok, 42},
-                      ScaledCase{" -42 ", 0, NumParse::Ok, -42},
-                      ScaledCase{"+7", 0, NumParse::Ok, 7},
-                      ScaledCase{"12.34", -2, NumParse::Ok, 1234},
-                      ScaledCase{"12,3", -2, NumParse::Ok, 1230},
-                      ScaledCase{".5", -1, NumParse::Ok, 5},
-                      ScaledCase{"5.", 0, NumParse::Ok, 5},
-                      ScaledCase{"0.125", -2, NumParse::Ok, 13},
-                      ScaledCase{"-0.125", -2, NumParse::Ok, -13},
-                      ScaledCase{"0.1249", -2, NumParse::Ok, 12},
-                      ScaledCase{"2.5", 0, NumParse::Ok, 3},
-                      ScaledCase{"1e3", -2, NumParse::Ok, 100000},
-                      ScaledCase{"9223372036854775807", 0, NumParse::Ok,
-                                 std::numeric_limits<std::int64_t>::max()},
-                      ScaledCase{"-9223372036854775808", 0, NumParse::Ok,
-                                 std::numeric_limits<std::int64_t>::min()},
-                      ScaledCase{"9223372036854775808", 0, NumParse::Overflow, 0},
-                      ScaledCase{"92233720368547758.08", -2, NumParse::Overflow, 0},
-                      ScaledCase{"99999999999999999999999", 0, NumParse::Overflow, 0},
-                      ScaledCase{"", 0, NumParse::Bad, 0},
-                      ScaledCase{"-", 0, NumParse::Bad, 0},
-                      ScaledCase{"12a", 0, NumParse::Bad, 0},
-                      ScaledCase{"1.2.3", -2, NumParse::Bad, 0},
-                      ScaledCase{"1 2", 0, NumParse::Bad, 0}),
-    [](const auto &i) { return lx::test::CaseName(i.index, std::string(i.param.text) + " scale " + std::to_string(i.param.scale)); });
+    ::testing::Values(
+        ScaledCase{"42", 0, NumParse::Ok, 42}, ScaledCase{" -42 ", 0, NumParse::Ok, -42},
+        ScaledCase{"+7", 0, NumParse::Ok, 7}, ScaledCase{"12.34", -2, NumParse::Ok, 1234},
+        ScaledCase{"12,3", -2, NumParse::Ok, 1230}, ScaledCase{".5", -1, NumParse::Ok, 5},
+        ScaledCase{"5.", 0, NumParse::Ok, 5}, ScaledCase{"0.125", -2, NumParse::Ok, 13},
+        ScaledCase{"-0.125", -2, NumParse::Ok, -13}, ScaledCase{"0.1249", -2, NumParse::Ok, 12},
+        ScaledCase{"2.5", 0, NumParse::Ok, 3}, ScaledCase{"1e3", -2, NumParse::Ok, 100000},
+        ScaledCase{"9223372036854775807", 0, NumParse::Ok,
+                   std::numeric_limits<std::int64_t>::max()},
+        ScaledCase{"-9223372036854775808", 0, NumParse::Ok,
+                   std::numeric_limits<std::int64_t>::min()},
+        ScaledCase{"9223372036854775808", 0, NumParse::Overflow, 0},
+        ScaledCase{"92233720368547758.08", -2, NumParse::Overflow, 0},
+        ScaledCase{"99999999999999999999999", 0, NumParse::Overflow, 0},
+        ScaledCase{"", 0, NumParse::Bad, 0}, ScaledCase{"-", 0, NumParse::Bad, 0},
+        ScaledCase{"12a", 0, NumParse::Bad, 0}, ScaledCase{"1.2.3", -2, NumParse::Bad, 0},
+        ScaledCase{"1 2", 0, NumParse::Bad, 0}),
+    [](const auto &i) {
+        return lx::test::CaseName(i.index, std::string(i.param.text) + " scale " +
+                                               std::to_string(i.param.scale));
+    });
 
 struct DateCase
 {
@@ -70,7 +67,8 @@ struct DateCase
 };
 
 class ParseDate : public ::testing::TestWithParam<DateCase>
-{};
+{
+};
 
 TEST_P(ParseDate, AcceptsBothForms)
 {
@@ -82,17 +80,15 @@ TEST_P(ParseDate, AcceptsBothForms)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ParseDate,
-                         ::testing::Values(DateCase{"2024-02-29", true, 2024y / 2 / 29},
-                                           DateCase{"29.02.2024", true, 2024y / 2 / 29},
-                                           DateCase{"1.3.2024", true, 2024y / 3 / 1},
-                                           DateCase{" 2000-1-5 ", true, 2000y / 1 / 5},
-                                           DateCase{"2023-02-29", false, {}},
-                                           DateCase{"31.04.2024", false, {}},
-                                           DateCase{"2024/02/01", false, {}},
-                                           DateCase{"01.02.24", false, {}},
-                                           DateCase{"2024-02-01x", false, {}},
-                                           DateCase{"", false, {}}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParseDate,
+    ::testing::Values(DateCase{"2024-02-29", true, 2024y / 2 / 29},
+                      DateCase{"29.02.2024", true, 2024y / 2 / 29},
+                      DateCase{"1.3.2024", true, 2024y / 3 / 1},
+                      DateCase{" 2000-1-5 ", true, 2000y / 1 / 5},
+                      DateCase{"2023-02-29", false, {}}, DateCase{"31.04.2024", false, {}},
+                      DateCase{"2024/02/01", false, {}}, DateCase{"01.02.24", false, {}},
+                      DateCase{"2024-02-01x", false, {}}, DateCase{"", false, {}}),
     [](const auto &i) { return lx::test::CaseName(i.index, i.param.text); });
 
 struct TimestampCase
@@ -103,7 +99,8 @@ struct TimestampCase
 };
 
 class ParseTimestamp : public ::testing::TestWithParam<TimestampCase>
-{};
+{
+};
 
 TEST_P(ParseTimestamp, RoundTripsThroughText)
 {
@@ -147,22 +144,21 @@ struct FormatScaledCase
 };
 
 class FormatScaled : public ::testing::TestWithParam<FormatScaledCase>
-{};
+{
+};
 
 TEST_P(FormatScaled, KeepsEveryDecimal)
 {
     EXPECT_EQ(fb::detail::formatScaled(GetParam().v, GetParam().scale), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FormatScaled,
-                         ::testing::Values(FormatScaledCase{0, 0, "0"},
-                                           FormatScaledCase{-5, 0, "-5"},
-                                           FormatScaledCase{0, -2, "0.00"},
-                                           FormatScaledCase{5, -2, "0.05"},
-                                           FormatScaledCase{-5, -2, "-0.05"},
-                                           FormatScaledCase{123456, -3, "123.456"},
-                                           FormatScaledCase{std::numeric_limits<std::int64_t>::min(), -4,
-                                                            "-922337203685477.5808"}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FormatScaled,
+    ::testing::Values(FormatScaledCase{0, 0, "0"}, FormatScaledCase{-5, 0, "-5"},
+                      FormatScaledCase{0, -2, "0.00"}, FormatScaledCase{5, -2, "0.05"},
+                      FormatScaledCase{-5, -2, "-0.05"}, FormatScaledCase{123456, -3, "123.456"},
+                      FormatScaledCase{std::numeric_limits<std::int64_t>::min(), -4,
+                                       "-922337203685477.5808"}),
     [](const auto &i) { return lx::test::CaseName(i.index, i.param.text); });
 
 struct RoundCase
@@ -173,7 +169,8 @@ struct RoundCase
 };
 
 class RoundScaled : public ::testing::TestWithParam<RoundCase>
-{};
+{
+};
 
 TEST_P(RoundScaled, HalfAwayFromZero)
 {
@@ -184,7 +181,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundScaled,
                          ::testing::Values(RoundCase{149, -2, 1}, RoundCase{150, -2, 2},
                                            RoundCase{-150, -2, -2}, RoundCase{-149, -2, -1},
                                            RoundCase{7, 0, 7}, RoundCase{5, -1, 1}),
-    [](const auto &i) { return lx::test::CaseName(i.index, std::to_string(i.param.v) + " scale " + std::to_string(i.param.scale)); });
+                         [](const auto &i) {
+                             return lx::test::CaseName(i.index, std::to_string(i.param.v) +
+                                                                    " scale " +
+                                                                    std::to_string(i.param.scale));
+                         });
 
 TEST(ParseBool, WordsAndDigits)
 {
@@ -207,7 +208,8 @@ struct DoubleCase
 };
 
 class FormatDouble : public ::testing::TestWithParam<DoubleCase>
-{};
+{
+};
 
 TEST_P(FormatDouble, ShortestPlainForm)
 {
@@ -217,8 +219,10 @@ TEST_P(FormatDouble, ShortestPlainForm)
 INSTANTIATE_TEST_SUITE_P(Cases, FormatDouble,
                          ::testing::Values(DoubleCase{0.0, "0"}, DoubleCase{1.5, "1.5"},
                                            DoubleCase{-2.25e10, "-22500000000"},
-                                           DoubleCase{0.1, "0.1"}, DoubleCase{0.30000000000000004, "0.30000000000000004"},
-                                           DoubleCase{1e20, "1e+20"}, DoubleCase{1.5e-7, "1.5e-07"}),
-    [](const auto &i) { return lx::test::CaseName(i.index, i.param.text); });
+                                           DoubleCase{0.1, "0.1"},
+                                           DoubleCase{0.30000000000000004, "0.30000000000000004"},
+                                           DoubleCase{1e20, "1e+20"},
+                                           DoubleCase{1.5e-7, "1.5e-07"}),
+                         [](const auto &i) { return lx::test::CaseName(i.index, i.param.text); });
 
 } // namespace

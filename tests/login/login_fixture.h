@@ -47,11 +47,11 @@ protected:
         tr.start();
         const int id = static_cast<int>(fb::nextGeneratorValue(tr, "GEN_BD_EMPLOYEE_ID"));
         fb::Statement st(tr, "insert into BD_EMPLOYEE (ID, IDENT_NO, SURNAME, FIRSTNAME, "
-                             "TREAT1_DOCTOR, USER_LOGIN, USER_PASSW, USER_ROLE, DATE_EXPIRY"
-                             + std::string(HasPrnLeft() ? ", PRNLEFT" : "")
-                             + ") values (:ID, :ID, 'Петрова', 'Анна', :DOCTOR, :LOGIN, :PASSW, "
-                               ":ROLE, :EXPIRY"
-                             + std::string(HasPrnLeft() ? ", :PRNLEFT" : "") + ")");
+                             "TREAT1_DOCTOR, USER_LOGIN, USER_PASSW, USER_ROLE, DATE_EXPIRY" +
+                                 std::string(HasPrnLeft() ? ", PRNLEFT" : "") +
+                                 ") values (:ID, :ID, 'Петрова', 'Анна', :DOCTOR, :LOGIN, :PASSW, "
+                                 ":ROLE, :EXPIRY" +
+                                 std::string(HasPrnLeft() ? ", :PRNLEFT" : "") + ")");
         st.setInt("ID", id);
         st.setText("DOCTOR", a.doctor);
         st.setText("LOGIN", a.login);

@@ -9,7 +9,8 @@ using lx::test::Account;
 using lx::test::LoginFixture;
 
 class Login : public LoginFixture
-{};
+{
+};
 
 TEST_F(Login, BuiltInAdministratorOfTheScripts)
 {
@@ -23,8 +24,8 @@ TEST_F(Login, BuiltInAdministratorOfTheScripts)
 
 TEST_F(Login, AccountValuesBecomeSessionValues)
 {
-    const int id = AddAccount({"doctor1", lx::HashPassword("Пароль-1"), 2, 1, lx::test::DatabaseDay(dm->BASE(), 30),
-                               "1234567890123"});
+    const int id = AddAccount({"doctor1", lx::HashPassword("Пароль-1"), 2, 1,
+                               lx::test::DatabaseDay(dm->BASE(), 30), "1234567890123"});
     const auto out = lx::TryLogin(*dm, "doctor1", "Пароль-1");
     ASSERT_TRUE(out.success);
     EXPECT_EQ(dm->UserId, id);
@@ -41,7 +42,8 @@ struct RefusedCase
 };
 
 class LoginRefused : public LoginFixture, public ::testing::WithParamInterface<RefusedCase>
-{};
+{
+};
 
 TEST_P(LoginRefused, LeavesTheEarlierValues)
 {
@@ -56,18 +58,18 @@ TEST_P(LoginRefused, LeavesTheEarlierValues)
     EXPECT_EQ(dm->UserDoctor, "before");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LoginRefused,
-    ::testing::Values(RefusedCase{"wrongPassword", "operator1", "неверный"},
-                      RefusedCase{"unknownUser", "nobody", "верный"},
-                      RefusedCase{"userNameCase", "OPERATOR1", "верный"},
-                      RefusedCase{"emptyPassword", "operator1", ""},
-                      RefusedCase{"nullStoredPassword", "nopass", ""},
-                      // Quote characters are data, not SQL.
-                      RefusedCase{"quoteInUser", "operator1' or '1'='1", "x"},
-                      RefusedCase{"quoteInPassword", "operator1", "' or '1'='1"},
-                      RefusedCase{"commentInUser", "operator1'--", "верный"}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LoginRefused,
+                         ::testing::Values(RefusedCase{"wrongPassword", "operator1", "неверный"},
+                                           RefusedCase{"unknownUser", "nobody", "верный"},
+                                           RefusedCase{"userNameCase", "OPERATOR1", "верный"},
+                                           RefusedCase{"emptyPassword", "operator1", ""},
+                                           RefusedCase{"nullStoredPassword", "nopass", ""},
+                                           // Quote characters are data, not SQL.
+                                           RefusedCase{"quoteInUser", "operator1' or '1'='1", "x"},
+                                           RefusedCase{"quoteInPassword", "operator1",
+                                                       "' or '1'='1"},
+                                           RefusedCase{"commentInUser", "operator1'--", "верный"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Login, UserNameWithAQuoteLogsIn)
 {
@@ -84,11 +86,13 @@ struct ExpiryCase
 };
 
 class LoginExpiry : public LoginFixture, public ::testing::WithParamInterface<ExpiryCase>
-{};
+{
+};
 
 TEST_P(LoginExpiry, AccountIsValidWhileItsDateIsAfterToday)
 {
-    AddAccount({"temp", lx::HashPassword("pw"), 1, 0, lx::test::DatabaseDay(dm->BASE(), GetParam().shift), ""});
+    AddAccount({"temp", lx::HashPassword("pw"), 1, 0,
+                lx::test::DatabaseDay(dm->BASE(), GetParam().shift), ""});
     EXPECT_EQ(lx::TryLogin(*dm, "temp", "pw").success, GetParam().accepted);
 }
 

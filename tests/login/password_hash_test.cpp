@@ -40,7 +40,8 @@ struct VerifyCase
 };
 
 class PasswordVerify : public ::testing::TestWithParam<VerifyCase>
-{};
+{
+};
 
 TEST_P(PasswordVerify, Matches)
 {
@@ -52,22 +53,21 @@ const std::string kHashOfCyrillic = lx::HashPasswordWithSalt("Пароль", "с
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PasswordVerify,
-    ::testing::Values(
-        VerifyCase{"hashRight", "1", kHashOfOne, PasswordMatch::Yes},
-        VerifyCase{"hashWrong", "2", kHashOfOne, PasswordMatch::No},
-        VerifyCase{"hashEmptyTyped", "", kHashOfOne, PasswordMatch::No},
-        VerifyCase{"hashCyrillic", "Пароль", kHashOfCyrillic, PasswordMatch::Yes},
-        VerifyCase{"hashCaseMatters", "пароль", kHashOfCyrillic, PasswordMatch::No},
-        VerifyCase{"plainRight", "qwerty", "qwerty", PasswordMatch::YesPlainText},
-        VerifyCase{"plainWrong", "qwert", "qwerty", PasswordMatch::No},
-        VerifyCase{"plainLonger", "qwerty1", "qwerty", PasswordMatch::No},
-        // A value that only looks like a hash is compared as text.
-        VerifyCase{"brokenHashIsText", "pbkdf2-sha256$x$00$00", "pbkdf2-sha256$x$00$00",
-                   PasswordMatch::YesPlainText},
-        VerifyCase{"hugeIterationCountIsText", "1",
-                   "pbkdf2-sha256$999999999$00112233$00112233", PasswordMatch::No},
-        // Typing the stored hash itself is not the password.
-        VerifyCase{"typedHash", kHashOfOne, kHashOfOne, PasswordMatch::No}),
+    ::testing::Values(VerifyCase{"hashRight", "1", kHashOfOne, PasswordMatch::Yes},
+                      VerifyCase{"hashWrong", "2", kHashOfOne, PasswordMatch::No},
+                      VerifyCase{"hashEmptyTyped", "", kHashOfOne, PasswordMatch::No},
+                      VerifyCase{"hashCyrillic", "Пароль", kHashOfCyrillic, PasswordMatch::Yes},
+                      VerifyCase{"hashCaseMatters", "пароль", kHashOfCyrillic, PasswordMatch::No},
+                      VerifyCase{"plainRight", "qwerty", "qwerty", PasswordMatch::YesPlainText},
+                      VerifyCase{"plainWrong", "qwert", "qwerty", PasswordMatch::No},
+                      VerifyCase{"plainLonger", "qwerty1", "qwerty", PasswordMatch::No},
+                      // A value that only looks like a hash is compared as text.
+                      VerifyCase{"brokenHashIsText", "pbkdf2-sha256$x$00$00",
+                                 "pbkdf2-sha256$x$00$00", PasswordMatch::YesPlainText},
+                      VerifyCase{"hugeIterationCountIsText", "1",
+                                 "pbkdf2-sha256$999999999$00112233$00112233", PasswordMatch::No},
+                      // Typing the stored hash itself is not the password.
+                      VerifyCase{"typedHash", kHashOfOne, kHashOfOne, PasswordMatch::No}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(PasswordHash, ShapeCheck)

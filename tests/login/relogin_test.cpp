@@ -146,9 +146,9 @@ TEST_F(ReLogin, EnterLogsInAndEscapeCancels)
 TEST_F(ReLogin, DatabaseButtonSwitchesToTheChosenDatabase)
 {
     TempDir other;
-    const std::string path = MakeOtherDatabase(
-        other, lx::dbadmin::currentDatabaseVersion(), "Сетевая база",
-        {{"nurse", lx::HashPassword("pw"), 2, 0, std::nullopt, "555"}});
+    const std::string path =
+        MakeOtherDatabase(other, lx::dbadmin::currentDatabaseVersion(), "Сетевая база",
+                          {{"nurse", lx::HashPassword("pw"), 2, 0, std::nullopt, "555"}});
     int dialogs = 0;
     dmm->ConnectionDialog = [&](QWidget *) { ++dialogs; };
     dmm->RunAccessWindow = [&](TfrmAccess &w) {

@@ -17,10 +17,10 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "tests/support/case_name.h"
 #include <fstream>
 #include <map>
 #include <stdexcept>
-#include "tests/support/case_name.h"
 
 namespace {
 
@@ -65,13 +65,14 @@ struct RoleCase
     const char *name;
     int role;
     int mayExport;
-    bool registers;  // "Формирование РЛН", "Автоотправка РЛН", "Загрузка РЛН", "АРМ ..."
+    bool registers; // "Формирование РЛН", "Автоотправка РЛН", "Загрузка РЛН", "АРМ ..."
     bool administer; // "Данные ЛПУ", backup, restore visible; service submenus enabled
     bool templates;  // "Редактировать" in "Отчеты"
 };
 
 class CommandsByRole : public Commands, public ::testing::WithParamInterface<RoleCase>
-{};
+{
+};
 
 TEST_P(CommandsByRole, VisibilityAndAvailabilityFollowTheRole)
 {
@@ -93,12 +94,12 @@ TEST_P(CommandsByRole, VisibilityAndAvailabilityFollowTheRole)
     EXPECT_TRUE(dmm->actRepPrint->isEnabled());
 
     // Offered to every role.
-    for (QAction *a : {dmm->actListN, dmm->actReAccess, dmm->actExit, dmm->actBdEmpl,
-                       dmm->actInshrds0, dmm->actInshrds1, dmm->actKlProf, dmm->actKlCsDis,
-                       dmm->actDopKlCsDis, dmm->actTypeRelative, dmm->actViolete,
-                       dmm->actStatusDis, dmm->actMKB10, dmm->actPathAddrBase, dmm->actnLoadAddr,
-                       dmm->actCheckKladr, dmm->actHelp, dmm->actHistory, dmm->acCheckVer,
-                       dmm->actHelpCrypto}) {
+    for (QAction *a :
+         {dmm->actListN,      dmm->actReAccess,     dmm->actExit,      dmm->actBdEmpl,
+          dmm->actInshrds0,   dmm->actInshrds1,     dmm->actKlProf,    dmm->actKlCsDis,
+          dmm->actDopKlCsDis, dmm->actTypeRelative, dmm->actViolete,   dmm->actStatusDis,
+          dmm->actMKB10,      dmm->actPathAddrBase, dmm->actnLoadAddr, dmm->actCheckKladr,
+          dmm->actHelp,       dmm->actHistory,      dmm->acCheckVer,   dmm->actHelpCrypto}) {
         EXPECT_TRUE(a->isVisible()) << a->objectName().toStdString();
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
     }
@@ -155,12 +156,13 @@ struct PrintCase
 {
     bool child;
     int kind;
-    bool print;    // "Печать", "Редактировать" (Ctrl+Alt+E)
+    bool print; // "Печать", "Редактировать" (Ctrl+Alt+E)
     bool setupVisible;
 };
 
 class Printing : public Commands, public ::testing::WithParamInterface<PrintCase>
-{};
+{
+};
 
 TEST_P(Printing, NeedsAChildWindowAndAReport)
 {
@@ -174,14 +176,15 @@ TEST_P(Printing, NeedsAChildWindowAndAReport)
     EXPECT_EQ(dmm->actRepPrint->isEnabled(), GetParam().kind > 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Printing,
-                         ::testing::Values(PrintCase{false, 1, false, false},
-                                           PrintCase{false, 0, false, false},
-                                           PrintCase{true, 0, false, false},
-                                           PrintCase{true, 1, true, true},
-                                           PrintCase{true, 2, true, false},
-                                           PrintCase{true, 3, true, false}),
-    [](const auto &i) { return lx::test::CaseName(i.index, std::string(i.param.child ? "child" : "no child") + " kind " + std::to_string(i.param.kind)); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Printing,
+    ::testing::Values(PrintCase{false, 1, false, false}, PrintCase{false, 0, false, false},
+                      PrintCase{true, 0, false, false}, PrintCase{true, 1, true, true},
+                      PrintCase{true, 2, true, false}, PrintCase{true, 3, true, false}),
+    [](const auto &i) {
+        return lx::test::CaseName(i.index, std::string(i.param.child ? "child" : "no child") +
+                                               " kind " + std::to_string(i.param.kind));
+    });
 
 TEST_F(Commands, ReportSubmenusChooseTheReport)
 {
@@ -229,10 +232,10 @@ TEST_F(Commands, RegisterCommandsOnlyWhileTheEditorShowsItsList)
 
 TEST_F(Commands, DataSetToolBarActsOnTheActiveWindow)
 {
-    const QList<QAction *> actions = {dmm->DataSetFirst1,  dmm->DataSetPrior1, dmm->DataSetNext1,
-                                      dmm->DataSetLast1,   dmm->DataSetInsert1,
-                                      dmm->DataSetDelete1, dmm->DataSetEdit1,  dmm->DataSetPost1,
-                                      dmm->DataSetCancel1, dmm->DataSetRefresh1};
+    const QList<QAction *> actions = {dmm->DataSetFirst1,  dmm->DataSetPrior1,  dmm->DataSetNext1,
+                                      dmm->DataSetLast1,   dmm->DataSetInsert1, dmm->DataSetDelete1,
+                                      dmm->DataSetEdit1,   dmm->DataSetPost1,   dmm->DataSetCancel1,
+                                      dmm->DataSetRefresh1};
     dmm->UpdateActions();
     for (QAction *a : actions)
         EXPECT_FALSE(a->isEnabled()) << "no window: " << a->objectName().toStdString();
@@ -242,14 +245,18 @@ TEST_F(Commands, DataSetToolBarActsOnTheActiveWindow)
     auto *second = static_cast<TestChild *>(
         dmm->ShowMdiWindow("B", [] { return new TestChild(QStringLiteral("B")); }));
     // The active window is on its last row of a read-only data set.
-    second->state = {.active = true, .bof = false, .eof = true, .canModify = false,
-                     .editing = false, .empty = false};
+    second->state = {.active = true,
+                     .bof = false,
+                     .eof = true,
+                     .canModify = false,
+                     .editing = false,
+                     .empty = false};
     dmm->UpdateActions();
-    const std::map<QString, bool> expected = {
-        {"DataSetFirst1", true},   {"DataSetPrior1", true},  {"DataSetNext1", false},
-        {"DataSetLast1", false},   {"DataSetInsert1", false}, {"DataSetDelete1", false},
-        {"DataSetEdit1", false},   {"DataSetPost1", false},  {"DataSetCancel1", false},
-        {"DataSetRefresh1", true}};
+    const std::map<QString, bool> expected = {{"DataSetFirst1", true},   {"DataSetPrior1", true},
+                                              {"DataSetNext1", false},   {"DataSetLast1", false},
+                                              {"DataSetInsert1", false}, {"DataSetDelete1", false},
+                                              {"DataSetEdit1", false},   {"DataSetPost1", false},
+                                              {"DataSetCancel1", false}, {"DataSetRefresh1", true}};
     for (QAction *a : actions)
         EXPECT_EQ(a->isEnabled(), expected.at(a->objectName())) << a->objectName().toStdString();
 
@@ -267,7 +274,8 @@ struct DataSetCase
 };
 
 class DataSetRules : public ::testing::TestWithParam<DataSetCase>
-{};
+{
+};
 
 TEST_P(DataSetRules, CommandsAvailableInState)
 {
@@ -291,23 +299,27 @@ INSTANTIATE_TEST_SUITE_P(
                     {.active = true, .bof = false, .eof = false, .canModify = true, .empty = false},
                     {DC::First, DC::Prior, DC::Next, DC::Last, DC::Insert, DC::Delete, DC::Edit,
                      DC::Refresh}},
-        DataSetCase{"firstRowEditing",
-                    {.active = true,
-                     .bof = true,
-                     .eof = false,
-                     .canModify = true,
-                     .editing = true,
-                     .empty = false},
-                    {DC::Next, DC::Last, DC::Insert, DC::Delete, DC::Post, DC::Cancel,
-                     DC::Refresh}}),
+        DataSetCase{
+            "firstRowEditing",
+            {.active = true,
+             .bof = true,
+             .eof = false,
+             .canModify = true,
+             .editing = true,
+             .empty = false},
+            {DC::Next, DC::Last, DC::Insert, DC::Delete, DC::Post, DC::Cancel, DC::Refresh}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Commands, CtrlZUndoesTheFieldBeforeCancellingTheRecord)
 {
     auto *child = static_cast<TestChild *>(
         dmm->ShowMdiWindow("A", [] { return new TestChild(QStringLiteral("A")); }));
-    child->state = {.active = true, .bof = false, .eof = false, .canModify = true,
-                    .editing = true, .empty = false};
+    child->state = {.active = true,
+                    .bof = false,
+                    .eof = false,
+                    .canModify = true,
+                    .editing = true,
+                    .empty = false};
     dmm->UpdateActions();
     EXPECT_EQ(dmm->DataSetCancel1->shortcut(), QKeySequence(QStringLiteral("Ctrl+Z")));
 
@@ -334,7 +346,8 @@ struct EditCase
 };
 
 class EditCommands : public Commands, public ::testing::WithParamInterface<EditCase>
-{};
+{
+};
 
 TEST_P(EditCommands, FollowTheFocusedField)
 {
@@ -388,21 +401,34 @@ TEST_F(Commands, EditCommandsNeedAFocusedField)
 
 TEST_F(Commands, KeysAndHints)
 {
-    const std::map<QString, QString> keys = {
-        {"actPrint", "Ctrl+P"},        {"actListN", "Ctrl+L"},       {"actCrypto", "Ctrl+F5"},
-        {"actSendShl", "Ctrl+F4"},     {"actSendShlAuto", "Ctrl+F9"}, {"actLoadXML", ""},
-        {"actPrintEdit", "Ctrl+Alt+E"}, {"actHelp", "F1"},           {"EditCut1", "Ctrl+X"},
-        {"EditCopy1", "Ctrl+C"},       {"EditPaste1", "Ctrl+V"},     {"EditUndo1", "Ctrl+Z"},
-        {"SearchFind1", "Ctrl+F"},     {"DataSetInsert1", "Ins"},    {"DataSetDelete1", "Ctrl+Del"},
-        {"DataSetEdit1", "F4"},        {"DataSetPost1", "Ctrl+S"},   {"DataSetRefresh1", "F5"},
-        {"actReAccess", ""},           {"actExit", ""}};
+    const std::map<QString, QString> keys = {{"actPrint", "Ctrl+P"},
+                                             {"actListN", "Ctrl+L"},
+                                             {"actCrypto", "Ctrl+F5"},
+                                             {"actSendShl", "Ctrl+F4"},
+                                             {"actSendShlAuto", "Ctrl+F9"},
+                                             {"actLoadXML", ""},
+                                             {"actPrintEdit", "Ctrl+Alt+E"},
+                                             {"actHelp", "F1"},
+                                             {"EditCut1", "Ctrl+X"},
+                                             {"EditCopy1", "Ctrl+C"},
+                                             {"EditPaste1", "Ctrl+V"},
+                                             {"EditUndo1", "Ctrl+Z"},
+                                             {"SearchFind1", "Ctrl+F"},
+                                             {"DataSetInsert1", "Ins"},
+                                             {"DataSetDelete1", "Ctrl+Del"},
+                                             {"DataSetEdit1", "F4"},
+                                             {"DataSetPost1", "Ctrl+S"},
+                                             {"DataSetRefresh1", "F5"},
+                                             {"actReAccess", ""},
+                                             {"actExit", ""}};
     for (const auto &[name, key] : keys) {
         QAction *a = dmm->Action(name);
         ASSERT_NE(a, nullptr) << name.toStdString();
         EXPECT_EQ(a->shortcut(), QKeySequence(key)) << name.toStdString();
     }
     EXPECT_EQ(dmm->actExit->toolTip(), QStringLiteral("Выход их системы"));
-    EXPECT_EQ(dmm->actSendShl->toolTip(), QStringLiteral("Сформировать реестр и отправить на шлюз"));
+    EXPECT_EQ(dmm->actSendShl->toolTip(),
+              QStringLiteral("Сформировать реестр и отправить на шлюз"));
     EXPECT_EQ(dmm->actLoadXML->toolTip(),
               QStringLiteral("Загрузкить реестр ЛН из полученного XML"));
 
@@ -414,8 +440,8 @@ TEST_F(Commands, KeysAndHints)
             byKey[a->shortcut().toString()] << a->objectName();
     for (const auto &[key, names] : byKey) {
         if (key != QStringLiteral("Ctrl+Z")) {
-            EXPECT_EQ(names.size(), 1) << key.toStdString() << ": "
-                                       << names.join(QLatin1Char(' ')).toStdString();
+            EXPECT_EQ(names.size(), 1)
+                << key.toStdString() << ": " << names.join(QLatin1Char(' ')).toStdString();
         }
     }
 }
@@ -499,9 +525,9 @@ TEST_F(Commands, MinimisedWindowIsRestoredWhenItsCommandRunsAgain)
 
 TEST_F(Commands, WindowMenuListsTheChildrenAndShowsTheChosenOne)
 {
-    const QList<QAction *> windowActions = {dmm->WindowCascade1, dmm->WindowTileHorizontal1,
+    const QList<QAction *> windowActions = {dmm->WindowCascade1,      dmm->WindowTileHorizontal1,
                                             dmm->WindowTileVertical1, dmm->WindowMinimizeAll1,
-                                            dmm->WindowArrange1, dmm->WindowClose1};
+                                            dmm->WindowArrange1,      dmm->WindowClose1};
     dmm->UpdateActions();
     for (QAction *a : windowActions)
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
@@ -578,7 +604,8 @@ struct HelpCase
 };
 
 class HelpCommands : public Commands, public ::testing::WithParamInterface<HelpCase>
-{};
+{
+};
 
 TEST_P(HelpCommands, OpenTheFileFromTheProgramFolder)
 {
@@ -654,10 +681,9 @@ TEST_F(Commands, ToolBarsAndTheirContextMenu)
     EXPECT_EQ(window->btnPrint->defaultAction(), dmm->actPrint);
     EXPECT_EQ(names(window->btnPrint->menu()->actions()),
               (QStringList{"actPrint", "actPrintEdit", "actPrintSetup"}));
-    const QStringList dataSets = {"DataSetFirst1", "DataSetPrior1", "DataSetNext1",
-                                  "DataSetLast1",  "DataSetInsert1", "DataSetDelete1",
-                                  "DataSetEdit1",  "DataSetPost1",  "DataSetCancel1",
-                                  "DataSetRefresh1"};
+    const QStringList dataSets = {
+        "DataSetFirst1",  "DataSetPrior1", "DataSetNext1", "DataSetLast1",   "DataSetInsert1",
+        "DataSetDelete1", "DataSetEdit1",  "DataSetPost1", "DataSetCancel1", "DataSetRefresh1"};
     EXPECT_EQ(names(window->tbDataSets->actions()), dataSets);
 
     std::unique_ptr<QMenu> popup(window->createPopupMenu());

@@ -44,16 +44,16 @@ TEST_F(MainWindow, TitleAndStatusBarFollowTheSession)
     EXPECT_EQ(window->windowTitle(),
               QStringLiteral("Lanerix  ГБУЗ «Городская поликлиника № 3» версия ") + version);
 
-    const QString dbText = QStringLiteral("База данных: ")
-                           + QString::fromStdString(dm->BASE().params().database)
-                           + QStringLiteral("   версия базы ")
-                           + QString::number(lx::dbadmin::currentDatabaseVersion());
+    const QString dbText =
+        QStringLiteral("База данных: ") + QString::fromStdString(dm->BASE().params().database) +
+        QStringLiteral("   версия базы ") + QString::number(lx::dbadmin::currentDatabaseVersion());
     EXPECT_EQ(window->DatabasePanel->text(), dbText);
     // Wide enough for the whole text, and never below six pixels a character.
     EXPECT_GE(window->DatabasePanel->width(), 6 * dbText.size());
     EXPECT_GE(window->DatabasePanel->width(),
               window->DatabasePanel->fontMetrics().horizontalAdvance(dbText));
-    EXPECT_EQ(window->UserPanel->text(), QStringLiteral("Пользователь: Однопользовательский режим"));
+    EXPECT_EQ(window->UserPanel->text(),
+              QStringLiteral("Пользователь: Однопользовательский режим"));
     EXPECT_EQ(window->SelectedRowsPanel->width(), 130);
     EXPECT_EQ(messages.shown.size(), 0u);
 }
@@ -65,7 +65,8 @@ TEST_F(MainWindow, ShowingAgainRefreshesTitleAndUser)
     SetCurrentLpu("Другая больница");
     dm->UserName = "ivanova";
     window->show();
-    EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("Lanerix  Другая больница версия ")));
+    EXPECT_TRUE(
+        window->windowTitle().startsWith(QStringLiteral("Lanerix  Другая больница версия ")));
     EXPECT_EQ(window->UserPanel->text(), QStringLiteral("Пользователь: ivanova"));
 }
 
@@ -76,7 +77,8 @@ struct SwitchCase
 };
 
 class MainWindowTestMode : public MainWindow, public ::testing::WithParamInterface<SwitchCase>
-{};
+{
+};
 
 TEST_P(MainWindowTestMode, TitleEndsWithTestModeWhenTheSwitchIsGiven)
 {
@@ -93,7 +95,9 @@ INSTANTIATE_TEST_SUITE_P(Switches, MainWindowTestMode,
                                            SwitchCase{{"-debug", "-test"}, true},
                                            SwitchCase{{"/x-TestMode"}, true},
                                            SwitchCase{{"-TES", "T"}, false}),
-                         [](const auto &i) { return lx::test::CaseName(i.index, i.param.args, "no switches"); });
+                         [](const auto &i) {
+                             return lx::test::CaseName(i.index, i.param.args, "no switches");
+                         });
 
 TEST_F(MainWindow, ShowingCreatesBackupAndOutputFolders)
 {
@@ -120,8 +124,8 @@ TEST_F(MainWindow, ClosingClosesChildrenInOrderAndEndsTheProgram)
 TEST_F(MainWindow, ChildThatRefusesToCloseKeepsTheProgramOpen)
 {
     window->show();
-    auto *stubborn = static_cast<TestChild *>(
-        dmm->ShowMdiWindow("A", [] { return new TestChild("unsaved"); }));
+    auto *stubborn =
+        static_cast<TestChild *>(dmm->ShowMdiWindow("A", [] { return new TestChild("unsaved"); }));
     stubborn->refuseClose = true;
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(window->isVisible());

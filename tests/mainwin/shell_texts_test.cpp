@@ -5,8 +5,8 @@
 #include "app/command_line.h"
 #include "app/main_window_text.h"
 
-#include <gtest/gtest.h>
 #include "tests/support/case_name.h"
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -17,7 +17,8 @@ struct SwitchCase
 };
 
 class Switches : public ::testing::TestWithParam<SwitchCase>
-{};
+{
+};
 
 TEST_P(Switches, EachSwitchHasItsOwnRule)
 {
@@ -29,19 +30,20 @@ TEST_P(Switches, EachSwitchHasItsOwnRule)
     EXPECT_EQ(lx::CommandLineHasLowerTest(argv), GetParam().anyLowerTest);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Switches,
-    ::testing::Values(SwitchCase{{}, false, false, false, false},
-                      SwitchCase{{"-TEST"}, true, false, false, false},
-                      SwitchCase{{"-test"}, true, false, true, true},
-                      SwitchCase{{"-debug"}, false, true, false, false},
-                      SwitchCase{{"-DEBUG", "-test"}, true, true, false, true},
-                      SwitchCase{{"x", "-DEBUG"}, false, false, false, false},
-                      SwitchCase{{"-debugger"}, false, false, false, false},
-                      SwitchCase{{"/a-TeStb"}, true, false, false, false},
-                      SwitchCase{{"-tes", "t"}, false, false, false, false},
-                      SwitchCase{{"-testing"}, true, false, false, true}),
-    [](const auto &i) { return lx::test::CaseName(i.index, i.param.args, "no switches"); });
+INSTANTIATE_TEST_SUITE_P(Cases, Switches,
+                         ::testing::Values(SwitchCase{{}, false, false, false, false},
+                                           SwitchCase{{"-TEST"}, true, false, false, false},
+                                           SwitchCase{{"-test"}, true, false, true, true},
+                                           SwitchCase{{"-debug"}, false, true, false, false},
+                                           SwitchCase{{"-DEBUG", "-test"}, true, true, false, true},
+                                           SwitchCase{{"x", "-DEBUG"}, false, false, false, false},
+                                           SwitchCase{{"-debugger"}, false, false, false, false},
+                                           SwitchCase{{"/a-TeStb"}, true, false, false, false},
+                                           SwitchCase{{"-tes", "t"}, false, false, false, false},
+                                           SwitchCase{{"-testing"}, true, false, false, true}),
+                         [](const auto &i) {
+                             return lx::test::CaseName(i.index, i.param.args, "no switches");
+                         });
 
 TEST(Switches, LowerTestInTheProgramPathCounts)
 {
@@ -71,7 +73,8 @@ struct BackupCase
 };
 
 class BackupName : public ::testing::TestWithParam<BackupCase>
-{};
+{
+};
 
 TEST_P(BackupName, BesideTheDatabaseWithTheDate)
 {
@@ -81,13 +84,13 @@ TEST_P(BackupName, BesideTheDatabaseWithTheDate)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BackupName,
-    ::testing::Values(
-        BackupCase{"/opt/lanerix/DataBase/BDLPU.FDB", 2026, 3, 5,
-                   "/opt/lanerix/DataBase/QV260305.FBK"},
-        BackupCase{"/opt/lanerix/database/bdlpu.fdb", 2031, 12, 31,
-                   "/opt/lanerix/database/QV311231.FBK"},
-        BackupCase{"server:C:\\LPU\\Base\\BDLPU.FDB", 2026, 3, 5, "server:C:\\LPU\\Base\\QV260305.FBK"},
-        BackupCase{"/srv/fb/other.fdb", 2026, 3, 5, "/srv/fb/QV260305.FBK"}),
+    ::testing::Values(BackupCase{"/opt/lanerix/DataBase/BDLPU.FDB", 2026, 3, 5,
+                                 "/opt/lanerix/DataBase/QV260305.FBK"},
+                      BackupCase{"/opt/lanerix/database/bdlpu.fdb", 2031, 12, 31,
+                                 "/opt/lanerix/database/QV311231.FBK"},
+                      BackupCase{"server:C:\\LPU\\Base\\BDLPU.FDB", 2026, 3, 5,
+                                 "server:C:\\LPU\\Base\\QV260305.FBK"},
+                      BackupCase{"/srv/fb/other.fdb", 2026, 3, 5, "/srv/fb/QV260305.FBK"}),
     [](const auto &i) { return lx::test::CaseName(i.index, i.param.expected); });
 
 } // namespace

@@ -105,8 +105,7 @@ bool initdb(const TempDir &home, const TempDir &registry)
     p.start(kProgramDir + QStringLiteral("/lanerix-cli"),
             {QStringLiteral("--home"), QString::fromStdString(home.path().string()),
              QStringLiteral("initdb")});
-    return p.waitForFinished(300000) && p.exitStatus() == QProcess::NormalExit
-           && p.exitCode() == 0;
+    return p.waitForFinished(300000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 QStringList titles(const ProgramRun &run)
@@ -126,7 +125,8 @@ struct StartCase
 };
 
 class ProgramStart : public ::testing::TestWithParam<StartCase>
-{};
+{
+};
 
 TEST_P(ProgramStart, FreshProgramFolderKeepsRunningWithItsTitle)
 {
@@ -136,19 +136,20 @@ TEST_P(ProgramStart, FreshProgramFolderKeepsRunningWithItsTitle)
     ASSERT_EQ(titles(run).size(), 1) << run.lines.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(run.runningAfterTitle);
     // A fresh database has no current institution: nothing between the blanks.
-    EXPECT_EQ(titles(run).first(), QStringLiteral("Lanerix   версия ")
-                                       + QString::fromLatin1(lx::build::kFileVersion)
-                                       + GetParam().titleSuffix);
+    EXPECT_EQ(titles(run).first(), QStringLiteral("Lanerix   версия ") +
+                                       QString::fromLatin1(lx::build::kFileVersion) +
+                                       GetParam().titleSuffix);
     for (const QString &l : run.lines)
         EXPECT_FALSE(l.startsWith(QStringLiteral("message: "))) << l.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Switches, ProgramStart,
-    ::testing::Values(StartCase{"plain", {}, QString()},
-                      StartCase{"testSwitch", {QStringLiteral("-debug"), QStringLiteral("x-TestY")},
-                                QStringLiteral(" Тестовый режим")}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Switches, ProgramStart,
+                         ::testing::Values(StartCase{"plain", {}, QString()},
+                                           StartCase{"testSwitch",
+                                                     {QStringLiteral("-debug"),
+                                                      QStringLiteral("x-TestY")},
+                                                     QStringLiteral(" Тестовый режим")}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ProgramStartWithoutDatabase, ShowsTheConnectionMessageAndEndsWithoutWindow)
 {
@@ -203,7 +204,8 @@ TEST(ProgramStartWithDamagedSettings, ShowsTheErrorAndEndsLeavingTheFileAlone)
     writeFile(registryFile(registry), damaged);
 
     const ProgramRun run = runProgram(home, registry, {});
-    ASSERT_TRUE(run.exited) << "ended by a signal: " << run.lines.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(run.exited) << "ended by a signal: "
+                            << run.lines.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(titles(run).isEmpty());
     const QStringList shown = messages(run);
@@ -266,7 +268,8 @@ void PrintTo(const SignalCase &c, std::ostream *os)
 }
 
 class ProgramTermination : public ::testing::TestWithParam<SignalCase>
-{};
+{
+};
 
 TEST_P(ProgramTermination, EndsInOrderWithTheDatabaseDetached)
 {
@@ -297,9 +300,9 @@ TEST_P(ProgramTermination, EndsInOrderWithTheDatabaseDetached)
     ASSERT_NE(key, nullptr);
     EXPECT_TRUE(key->readInteger("_Width").has_value());
 
-    EXPECT_EQ(otherUserAttachments(
-                  lx::platform::findCaseInsensitive(home.path(), "DataBase\\BDLPU.FDB")),
-              0);
+    EXPECT_EQ(
+        otherUserAttachments(lx::platform::findCaseInsensitive(home.path(), "DataBase\\BDLPU.FDB")),
+        0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, ProgramTermination,

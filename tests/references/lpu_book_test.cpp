@@ -51,17 +51,17 @@ TEST_P(LpuAddressTextTest, PartsJoinInOrderTrimmedAndEmptyOnesLeftOut)
 
 INSTANTIATE_TEST_SUITE_P(
     Parts, LpuAddressTextTest,
-    ::testing::Values(AddressCase{"RegionStreetHouse",
-                                  {"Тверская обл", "", "", "", "Ленина ул", "5", "", ""},
-                                  "Тверская обл, Ленина ул, дом 5"},
-                      AddressCase{"Every",
-                                  {" Регион ", "Район", "Город", "Пункт", "Улица", "5", "2", "1"},
-                                  "Регион, Район, Город, Пункт, Улица, дом 5, к. 2, стр. 1"},
-                      AddressCase{"BlanksOnlyLeftOut",
-                                  {"Регион", "  ", "", "", "", "", "", "3"},
-                                  "Регион, стр. 3"},
-                      AddressCase{"NoRegion", {"", "", "Город", "", "", "7", "", ""}, ", Город, дом 7"},
-                      AddressCase{"Nothing", {}, ""}),
+    ::testing::Values(
+        AddressCase{"RegionStreetHouse",
+                    {"Тверская обл", "", "", "", "Ленина ул", "5", "", ""},
+                    "Тверская обл, Ленина ул, дом 5"},
+        AddressCase{"Every",
+                    {" Регион ", "Район", "Город", "Пункт", "Улица", "5", "2", "1"},
+                    "Регион, Район, Город, Пункт, Улица, дом 5, к. 2, стр. 1"},
+        AddressCase{
+            "BlanksOnlyLeftOut", {"Регион", "  ", "", "", "", "", "", "3"}, "Регион, стр. 3"},
+        AddressCase{"NoRegion", {"", "", "Город", "", "", "7", "", ""}, ", Город, дом 7"},
+        AddressCase{"Nothing", {}, ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(LpuCertificateTexts, OrganisationIsTheTextBetweenOAndTheFollowingOu)

@@ -42,20 +42,23 @@ protected:
         const char *rows[] = {
             "insert into ADDR1 values ('77','000','000','000',0,'Москва','г','','7700')",
             "insert into ADDR1 values ('50','000','000','000',0,'Московская','обл','','')",
-            "insert into ADDR2 values ('50','001','000','000',0,'Балашихинский','р-н','143900','5001')",
+            "insert into ADDR2 values "
+            "('50','001','000','000',0,'Балашихинский','р-н','143900','5001')",
             "insert into ADDR2 values ('50','002','000','000',0,'Волоколамский','р-н','','5004')",
             "insert into ADDR3 values ('50','000','001','000',0,'Балашиха','г','143900','5001')",
             "insert into ADDR3 values ('50','001','002','000',0,'Купавна','г','','')",
             "insert into ADDR4 values ('50','001','002','001',0,'Соколово','д','','')",
             "insert into ADDR4 values ('50','001','000','003',0,'Пестово','д','143911','')",
-            "insert into ADDR5 values ('77','000','000','000','0001',0,'Тверская','ул','125009','')",
+            "insert into ADDR5 values "
+            "('77','000','000','000','0001',0,'Тверская','ул','125009','')",
             "insert into ADDR5 values ('77','000','000','000','0002',0,'Арбат','ул','','')",
             "insert into ADDR5 values ('50','001','002','001','0001',0,'Лесная','ул','','')",
             "insert into ADDR6 values ('77','000','000','000','0001','0001',"
             "'1,3,12к2стр1,Н(5-25)','ДОМ','125009','7710')",
             "insert into ADDR6 values ('77','000','000','000','0001','0002',"
             "'Ч(2-30),(40-50),5/1','ДОМ','125010','7710')",
-            "insert into ADDR6 values ('77','000','000','000','0001','0003','60,62','ДОМ','','7710')",
+            "insert into ADDR6 values "
+            "('77','000','000','000','0001','0003','60,62','ДОМ','','7710')",
         };
         for (const char *r : rows)
             exec(r);
@@ -106,7 +109,7 @@ TEST_F(AddressDb, ObjectsOfALevelBelowTheGivenCodes)
     loadExtract();
     struct Case
     {
-        const char *call; // arguments of GET_OLDNAME
+        const char *call;              // arguments of GET_OLDNAME
         std::vector<std::string> rows; // codes and shown name, ordered by name
     };
     const std::vector<Case> cases = {
@@ -137,14 +140,19 @@ TEST_F(AddressDb, ObjectsOfALevelBelowTheGivenCodes)
                   c.rows);
     }
     // The dialog's lists put an empty row of zero codes first.
-    EXPECT_EQ(column(*tr, "select '00' out_kodreg , '000' out_kodrai , '000' out_kodtow , '000' out_kodnas ,"
-                          "    '0000' out_koduli , '' out_pindex, '' out_realname, '' out_name"
-                          " from rdb$database union all select *"
-                          " from GET_OLDNAME('50', null, null, null, 2)  order by 8/*OUT_NAME*/"),
-              (std::vector<std::string>{"00", "50", "50"}));
-    EXPECT_EQ(scalar(*tr, "select OUT_REALNAME || '|' || OUT_PINDEX from GET_OLDNAME('50', null, null, null, 2)"
-                          " where OUT_KODRAI = '001'"),
-              "Балашихинский|143900");
+    EXPECT_EQ(
+        column(*tr,
+               "select '00' out_kodreg , '000' out_kodrai , '000' out_kodtow , '000' out_kodnas ,"
+               "    '0000' out_koduli , '' out_pindex, '' out_realname, '' out_name"
+               " from rdb$database union all select *"
+               " from GET_OLDNAME('50', null, null, null, 2)  order by 8/*OUT_NAME*/"),
+        (std::vector<std::string>{"00", "50", "50"}));
+    EXPECT_EQ(
+        scalar(
+            *tr,
+            "select OUT_REALNAME || '|' || OUT_PINDEX from GET_OLDNAME('50', null, null, null, 2)"
+            " where OUT_KODRAI = '001'"),
+        "Балашихинский|143900");
 }
 
 TEST_F(AddressDb, PostcodeAndTaxOfficeOfALevel)
@@ -200,7 +208,7 @@ TEST_F(AddressDb, PostcodeOfAHouse)
         {"'77','000','000','000','0001'", "27", "-1"},      // odd, past the odd range
         {"'77','000','000','000','0001'", "60", "-1"},      // listed without a postcode
         {"'77','000','000','000','0001'", "", "-1"},
-        {"'77','000','000','000','0002'", "1", "-1"},       // street without houses
+        {"'77','000','000','000','0002'", "1", "-1"}, // street without houses
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.street) + " " + c.house);

@@ -89,7 +89,8 @@ std::vector<std::string> metadataOf(fb::Transaction &tr)
         // tables and columns with their types, sizes, nullability and defaults
         "select trim(rf.rdb$relation_name) || '.' || trim(rf.rdb$field_name) || ' ' ||"
         " f.rdb$field_type || '/' || coalesce(f.rdb$field_sub_type, 0) || '/' ||"
-        " coalesce(f.rdb$character_length, f.rdb$field_length) || '/' || coalesce(f.rdb$field_scale, 0) ||"
+        " coalesce(f.rdb$character_length, f.rdb$field_length) || '/' || "
+        "coalesce(f.rdb$field_scale, 0) ||"
         " ' null:' || coalesce(rf.rdb$null_flag, 0) || ' default:' ||"
         " coalesce(cast(rf.rdb$default_source as varchar(200)), '')"
         " from rdb$relation_fields rf join rdb$fields f on f.rdb$field_name = rf.rdb$field_source"
@@ -109,7 +110,8 @@ std::vector<std::string> metadataOf(fb::Transaction &tr)
         " from rdb$triggers where coalesce(rdb$system_flag, 0) = 0",
         // indexes and their segments
         "select trim(i.rdb$index_name) || ' on ' || trim(i.rdb$relation_name) || ' unique ' ||"
-        " coalesce(i.rdb$unique_flag, 0) || ' ' || trim(s.rdb$field_name) || '#' || s.rdb$field_position"
+        " coalesce(i.rdb$unique_flag, 0) || ' ' || trim(s.rdb$field_name) || '#' || "
+        "s.rdb$field_position"
         " from rdb$indices i join rdb$index_segments s on s.rdb$index_name = i.rdb$index_name"
         " where coalesce(i.rdb$system_flag, 0) = 0",
         // constraints
@@ -117,7 +119,8 @@ std::vector<std::string> metadataOf(fb::Transaction &tr)
         " trim(rdb$relation_name) from rdb$relation_constraints"
         " where rdb$constraint_name not starting with 'INTEG_'",
         // generators
-        "select trim(rdb$generator_name) from rdb$generators where coalesce(rdb$system_flag, 0) = 0",
+        "select trim(rdb$generator_name) from rdb$generators where coalesce(rdb$system_flag, 0) = "
+        "0",
     };
     for (const auto &q : queries) {
         std::vector<std::string> rows = column(tr, q);
@@ -150,8 +153,9 @@ TEST(CertificateDbVersions, UnknownVersionIsRefusedAndNothingIsCreated)
     for (int version : {9, lx::dbadmin::currentDatabaseVersion() + 1}) {
         SCOPED_TRACE(version);
         TempFolder dir;
-        EXPECT_THROW(lx::dbadmin::createCertificateDatabase(localParams(dir / "BDLPU.FDB"), version),
-                     lx::Error);
+        EXPECT_THROW(
+            lx::dbadmin::createCertificateDatabase(localParams(dir / "BDLPU.FDB"), version),
+            lx::Error);
         EXPECT_FALSE(std::filesystem::exists(dir / "BDLPU.FDB"));
     }
 }
@@ -173,9 +177,11 @@ TEST(CertificateDbVersions, EachUpgradeStepGivesTheNextVersionAndKeepsTheData)
             fb::Transaction tr(oldDb);
             fb::executeImmediate(tr, "insert into BD_HL (LN_CODE, SURNAME, IS_CLOSED) "
                                      "values ('123456789012', 'Петров', 1)");
-            fb::executeImmediate(tr, "insert into BD_EMPLOYEE (IDENT_NO, SURNAME, FIRSTNAME, "
-                                     "USER_LOGIN, USER_ROLE) values (7, 'Сидоров', 'Иван', 'sid', 1)");
-            fb::executeImmediate(tr, "insert into KL_LPU (LPU_NAME, LPU_OGRN) values ('ГБУЗ', '1027700000001')");
+            fb::executeImmediate(tr,
+                                 "insert into BD_EMPLOYEE (IDENT_NO, SURNAME, FIRSTNAME, "
+                                 "USER_LOGIN, USER_ROLE) values (7, 'Сидоров', 'Иван', 'sid', 1)");
+            fb::executeImmediate(
+                tr, "insert into KL_LPU (LPU_NAME, LPU_OGRN) values ('ГБУЗ', '1027700000001')");
             tr.commit();
         }
         {
@@ -210,22 +216,69 @@ TEST_F(CertificateDb, CertificateTableHasEveryColumnWideEnoughForItsEntry)
 {
     // Column and the number of characters the editor or the value needs (0: not text).
     std::map<std::string, int> columns = {
-        {"ID", 0}, {"SURNAME", 28}, {"NAME", 28}, {"PATRONIMIC", 28}, {"EMPLOYER", 29},
-        {"EMPL_FLAG", 0}, {"LN_CODE", 12}, {"PREV_LN_CODE", 12}, {"PRIMARY_FLAG", 0},
-        {"DUPLICATE_FLAG", 0}, {"LN_DATE", 0}, {"LPU_NAME", 38}, {"LPU_ADDRESS", 38},
-        {"LPU_ADDRESS_KLADR", 18}, {"LPU_ADDR_A1", 1}, {"LPU_ADDR_A2", 1}, {"LPU_ADDR_A3", 1},
-        {"LPU_ADDR_A4", 1}, {"LPU_ADDR_A5", 1}, {"LPU_ADDR_HOUSE", 1}, {"LPU_ADDR_BUILDING", 1},
-        {"LPU_ADDR_FLAT", 1}, {"LPU_ADDR_POST_INDEX", 6}, {"LPU_OGRN", 15}, {"BIRTHDAY", 0},
-        {"GENDER", 0}, {"REASON1", 2}, {"REASON2", 3}, {"REASON3", 2}, {"PARENT_CODE", 12},
-        {"DATE1", 0}, {"DATE2", 0}, {"VOUCHER_NO", 7}, {"VOUCHER_OGRN", 15},
-        {"PREGN12W_FLAG", 0}, {"HOSPITAL_DT1", 0}, {"HOSPITAL_DT2", 0},
-        {"HOSPITAL_BREACH_CODE", 2}, {"HOSPITAL_BREACH_DT", 0}, {"MSE_DT1", 0}, {"MSE_DT2", 0},
-        {"MSE_DT3", 0}, {"MSE_INVALID_GROUP", 0}, {"MSE_INVALID_DAYS", 0}, {"MSE_RESULT", 2},
-        {"OTHER_STATE_DT", 0}, {"RETURN_DATE_LPU", 0}, {"NEXT_LN_CODE", 12}, {"NO_HISTILL", 10},
-        {"VERSION", 0}, {"BOZ_FLAG", 0}, {"ID_EMPL", 0}, {"IS_CLOSED", 0},
-        {"CREATE_USER", 26}, {"CREATE_DATE", 0}, {"MODIFY_USER", 26}, {"MODIFY_DATE", 0},
-        {"CLOSE_USER", 26}, {"CLOSE_DATE", 0}, {"ID_MKB10", 0}, {"AGE_TO_REP", 0},
-        {"BATCHNO", 26}, {"SNILS", 11},
+        {"ID", 0},
+        {"SURNAME", 28},
+        {"NAME", 28},
+        {"PATRONIMIC", 28},
+        {"EMPLOYER", 29},
+        {"EMPL_FLAG", 0},
+        {"LN_CODE", 12},
+        {"PREV_LN_CODE", 12},
+        {"PRIMARY_FLAG", 0},
+        {"DUPLICATE_FLAG", 0},
+        {"LN_DATE", 0},
+        {"LPU_NAME", 38},
+        {"LPU_ADDRESS", 38},
+        {"LPU_ADDRESS_KLADR", 18},
+        {"LPU_ADDR_A1", 1},
+        {"LPU_ADDR_A2", 1},
+        {"LPU_ADDR_A3", 1},
+        {"LPU_ADDR_A4", 1},
+        {"LPU_ADDR_A5", 1},
+        {"LPU_ADDR_HOUSE", 1},
+        {"LPU_ADDR_BUILDING", 1},
+        {"LPU_ADDR_FLAT", 1},
+        {"LPU_ADDR_POST_INDEX", 6},
+        {"LPU_OGRN", 15},
+        {"BIRTHDAY", 0},
+        {"GENDER", 0},
+        {"REASON1", 2},
+        {"REASON2", 3},
+        {"REASON3", 2},
+        {"PARENT_CODE", 12},
+        {"DATE1", 0},
+        {"DATE2", 0},
+        {"VOUCHER_NO", 7},
+        {"VOUCHER_OGRN", 15},
+        {"PREGN12W_FLAG", 0},
+        {"HOSPITAL_DT1", 0},
+        {"HOSPITAL_DT2", 0},
+        {"HOSPITAL_BREACH_CODE", 2},
+        {"HOSPITAL_BREACH_DT", 0},
+        {"MSE_DT1", 0},
+        {"MSE_DT2", 0},
+        {"MSE_DT3", 0},
+        {"MSE_INVALID_GROUP", 0},
+        {"MSE_INVALID_DAYS", 0},
+        {"MSE_RESULT", 2},
+        {"OTHER_STATE_DT", 0},
+        {"RETURN_DATE_LPU", 0},
+        {"NEXT_LN_CODE", 12},
+        {"NO_HISTILL", 10},
+        {"VERSION", 0},
+        {"BOZ_FLAG", 0},
+        {"ID_EMPL", 0},
+        {"IS_CLOSED", 0},
+        {"CREATE_USER", 26},
+        {"CREATE_DATE", 0},
+        {"MODIFY_USER", 26},
+        {"MODIFY_DATE", 0},
+        {"CLOSE_USER", 26},
+        {"CLOSE_DATE", 0},
+        {"ID_MKB10", 0},
+        {"AGE_TO_REP", 0},
+        {"BATCHNO", 26},
+        {"SNILS", 11},
     };
     for (const char *n : {"1", "2"}) {
         const std::string s = std::string("SERV") + n + "_";
@@ -268,12 +321,13 @@ TEST_F(CertificateDb, NumberColumnsAreIndexed)
     for (const char *col : {"LN_CODE", "PREV_LN_CODE", "NEXT_LN_CODE"}) {
         SCOPED_TRACE(col);
         // A lookup by number needs an index that starts with the column.
-        EXPECT_NE(scalar(*tr, std::string("select count(*) from rdb$indices i join rdb$index_segments s"
-                                          " on s.rdb$index_name = i.rdb$index_name"
-                                          " where i.rdb$relation_name = 'BD_HL'"
-                                          " and s.rdb$field_name = '") + col +
-                                  "' and s.rdb$field_position = 0"),
-                  "0");
+        EXPECT_NE(
+            scalar(*tr, std::string("select count(*) from rdb$indices i join rdb$index_segments s"
+                                    " on s.rdb$index_name = i.rdb$index_name"
+                                    " where i.rdb$relation_name = 'BD_HL'"
+                                    " and s.rdb$field_name = '") +
+                            col + "' and s.rdb$field_position = 0"),
+            "0");
     }
 }
 
@@ -289,25 +343,32 @@ TEST_F(CertificateDb, RegisterCounterGivesTheNextNumberOfTheDay)
     const std::vector<Case> cases = {
         {"no register at all", {}, "2024-03-05", "1"},
         {"registers of other days only",
-         {"L_1234567890_2024_03_04_05", "L_1234567890_2024_03_06_09"}, "2024-03-05", "1"},
+         {"L_1234567890_2024_03_04_05", "L_1234567890_2024_03_06_09"},
+         "2024-03-05",
+         "1"},
         {"one register of the day", {"L_1234567890_2024_03_05_01"}, "2024-03-05", "2"},
         {"several certificates in registers of the day",
          {"L_1234567890_2024_03_05_01", "L_1234567890_2024_03_05_01", "L_1234567890_2024_03_05_07",
           "L_1234567890_2024_03_05_03"},
-         "2024-03-05", "8"},
+         "2024-03-05",
+         "8"},
         {"numbers past two digits", {"L_1234567890_2024_03_05_123"}, "2024-03-05", "124"},
         {"other institutions' registers count too",
-         {"L_1111111111_2024_03_05_02", "L_2222222222_2024_03_05_04"}, "2024-03-05", "5"},
+         {"L_1111111111_2024_03_05_02", "L_2222222222_2024_03_05_04"},
+         "2024-03-05",
+         "5"},
         {"names of another shape are not counted",
          {"L_1234567890_2024_03_05_x1", "manual_2024_03_05_09", "L_1234567890_2024_03_05_02"},
-         "2024-03-05", "3"},
+         "2024-03-05",
+         "3"},
         {"day and month are not mixed up", {"L_1234567890_2024_05_03_06"}, "2024-03-05", "1"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         exec("delete from BD_HL");
         for (const auto &b : c.batches) {
-            fb::Statement ins(*tr, "insert into BD_HL (LN_CODE, IS_CLOSED, BATCHNO) values ('1', 1, :B)");
+            fb::Statement ins(
+                *tr, "insert into BD_HL (LN_CODE, IS_CLOSED, BATCHNO) values ('1', 1, :B)");
             ins.setText("B", b);
             ins.execute();
         }
@@ -359,11 +420,11 @@ TEST_F(CertificateDb, CertificateDatesAreKeptByTheDatabase)
     };
     for (const Step &step : steps) {
         const std::string row =
-            scalar(*tr, std::string(step.sql)
-                            + " returning coalesce(cast(CREATE_DATE as varchar(10)), '-') || ' ' ||"
-                              " coalesce(cast(MODIFY_DATE as varchar(10)), '-') || ' ' ||"
-                              " coalesce(cast(CLOSE_DATE as varchar(10)), '-') || '|' ||"
-                              " cast(current_date as varchar(10))");
+            scalar(*tr, std::string(step.sql) +
+                            " returning coalesce(cast(CREATE_DATE as varchar(10)), '-') || ' ' ||"
+                            " coalesce(cast(MODIFY_DATE as varchar(10)), '-') || ' ' ||"
+                            " coalesce(cast(CLOSE_DATE as varchar(10)), '-') || '|' ||"
+                            " cast(current_date as varchar(10))");
         const std::string day = row.substr(row.find('|') + 1);
         std::string expected;
         for (const char *c = step.expected; *c; ++c)
@@ -431,7 +492,8 @@ TEST_F(CertificateDb, ReferenceCodesArePresent)
     const std::vector<Case> cases = {
         {"causes", "select CODE from KL_CAUSE_DISABILITY where IS_DOPCODE = 0 order by CODE",
          range(1, 15, 2)},
-        {"additional causes", "select CODE from KL_CAUSE_DISABILITY where IS_DOPCODE = 1 order by CODE",
+        {"additional causes",
+         "select CODE from KL_CAUSE_DISABILITY where IS_DOPCODE = 1 order by CODE",
          range(17, 21, 3)},
         {"relations", "select CODE from KL_RELATIVE_LINK order by CODE", range(38, 42, 2)},
         {"breaches", "select CODE from KL_VIOLATION_TREATMENT order by CODE", range(23, 28, 2)},
@@ -442,7 +504,8 @@ TEST_F(CertificateDb, ReferenceCodesArePresent)
          "(2001,3009,3010,3036,3074,4005,4006,4007,4009,4010,4011,4012,7103,7301) order by CODE",
          {"2001", "3009", "3010", "3036", "3074", "4005", "4006", "4007", "4009", "4010", "4011",
           "4012", "7103", "7301"}},
-        {"chairman's title", "select SHORT_NAME from KL_CODETITLE_DOCTOR where SHORT_NAME = 'Пред ВК'",
+        {"chairman's title",
+         "select SHORT_NAME from KL_CODETITLE_DOCTOR where SHORT_NAME = 'Пред ВК'",
          {"Пред ВК"}},
     };
     for (const auto &c : cases) {
@@ -472,9 +535,10 @@ TEST_F(CertificateDb, IcdClassifierHasThreeLevelsAndCodesTheTreeLeavesOut)
                           " and b.NO_BLOCK = c.NO_BLOCK and k.NO_CLASS = c.NO_CLASS"
                           " and b.NO_CLASS = c.NO_CLASS)"),
               "0");
-    EXPECT_EQ(scalar(*tr, "select count(*) from KL_MKB10 b join KL_MKB10 k on k.ID = b.PARENT"
-                          " where k.PARENT = 0 and coalesce(b.CODE, '') = ''"),
-              scalar(*tr, "select count(*) from KL_MKB10 where coalesce(CODE, '') = '' and PARENT <> 0"));
+    EXPECT_EQ(
+        scalar(*tr, "select count(*) from KL_MKB10 b join KL_MKB10 k on k.ID = b.PARENT"
+                    " where k.PARENT = 0 and coalesce(b.CODE, '') = ''"),
+        scalar(*tr, "select count(*) from KL_MKB10 where coalesce(CODE, '') = '' and PARENT <> 0"));
     EXPECT_GE(std::stoi(scalar(*tr, "select count(*) from KL_MKB10 where PARENT = 0")), 3);
 
     // Codes present in the table that the tree query excludes, and codes it keeps.
@@ -522,13 +586,18 @@ TEST_F(CertificateDb, BuiltInAdministratorHasAHashedPassword)
 
 TEST_F(CertificateDb, StaffTitleFollowsThePost)
 {
-    exec("insert into BD_EMPLOYEE (IDENT_NO, SURNAME, FIRSTNAME, ID_ROLE) values (5, 'Иванова', 'Анна',"
+    exec("insert into BD_EMPLOYEE (IDENT_NO, SURNAME, FIRSTNAME, ID_ROLE) values (5, 'Иванова', "
+         "'Анна',"
          " (select ID from KL_CODETITLE_DOCTOR where CODE = '3009'))");
-    EXPECT_EQ(scalar(*tr, "select TREAT1_DOCTOR_ROLE from BD_EMPLOYEE where IDENT_NO = 5"), "АКУШ ГИН");
+    EXPECT_EQ(scalar(*tr, "select TREAT1_DOCTOR_ROLE from BD_EMPLOYEE where IDENT_NO = 5"),
+              "АКУШ ГИН");
     exec("update BD_EMPLOYEE set ID_ROLE = (select ID from KL_CODETITLE_DOCTOR where CODE = '3036')"
          " where IDENT_NO = 5");
-    EXPECT_EQ(scalar(*tr, "select TREAT1_DOCTOR_ROLE from BD_EMPLOYEE where IDENT_NO = 5"), "ТЕРАП ОБЩ");
+    EXPECT_EQ(scalar(*tr, "select TREAT1_DOCTOR_ROLE from BD_EMPLOYEE where IDENT_NO = 5"),
+              "ТЕРАП ОБЩ");
     exec("update KL_CODETITLE_DOCTOR set SHORT_NAME = 'Врач ОП' where CODE = '3036'");
-    EXPECT_EQ(scalar(*tr, "select TREAT1_DOCTOR_ROLE from BD_EMPLOYEE where IDENT_NO = 5"), "Врач ОП");
-    EXPECT_EQ(scalar(*tr, "select IS_CHIEF || ' ' || PRNLEFT from BD_EMPLOYEE where IDENT_NO = 5"), "0 0");
+    EXPECT_EQ(scalar(*tr, "select TREAT1_DOCTOR_ROLE from BD_EMPLOYEE where IDENT_NO = 5"),
+              "Врач ОП");
+    EXPECT_EQ(scalar(*tr, "select IS_CHIEF || ' ' || PRNLEFT from BD_EMPLOYEE where IDENT_NO = 5"),
+              "0 0");
 }

@@ -126,7 +126,8 @@ TEST_F(ScriptRunner, SkipsFailuresTheCallerIgnores)
 TEST_F(ScriptRunner, DdlRefusedAtCommitIsThatStatementsFailure)
 {
     // A unique index over duplicate values is refused only when committed.
-    run("create table t (a integer);\ninsert into t values (1);\ninsert into t values (1);\ncommit;");
+    run("create table t (a integer);\ninsert into t values (1);\ninsert into t values "
+        "(1);\ncommit;");
     std::vector<std::string> failed;
     fb::ScriptRunOptions o;
     o.ignoreError = [&](const fb::Error &, const fb::ScriptStatement &st) {

@@ -58,8 +58,8 @@ TEST(ScriptSplitter, SplitsStatementsWithTheirStartingLines)
          "end^\n"
          "SET TERM ; ^\n"
          "commit;\n",
-         {{Kind::Sql,
-           "create procedure p returns (v integer) as\nbegin\n  v = 1;\n  suspend;\nend", 1},
+         {{Kind::Sql, "create procedure p returns (v integer) as\nbegin\n  v = 1;\n  suspend;\nend",
+           1},
           {Kind::Commit, "commit", 7}}},
         {"terminator of several characters",
          "SET TERM !! ;\nselect 1 from rdb$database!!select 2 from rdb$database !!\nSET TERM ;!!",
@@ -102,9 +102,7 @@ TEST(ScriptSplitter, SplitsStatementsWithTheirStartingLines)
          "select 1 from rdb$database;\nselect 2 from rdb$database\n",
          {{Kind::Sql, "select 1 from rdb$database", 0},
           {Kind::Sql, "select 2 from rdb$database", 1}}},
-        {"only comments and blanks",
-         "-- nothing here\n/* nor here */\n\n",
-         {}},
+        {"only comments and blanks", "-- nothing here\n/* nor here */\n\n", {}},
         {"CR LF line ends",
          "select 1 from rdb$database;\r\n\r\nselect 2\r\nfrom rdb$database;\r\n",
          {{Kind::Sql, "select 1 from rdb$database", 0},
@@ -170,8 +168,8 @@ struct FakeFiles
 
     fb::IncludeResolver resolver()
     {
-        return [this](const std::string &name, const std::string &from)
-                   -> std::optional<fb::ScriptSource> {
+        return [this](const std::string &name,
+                      const std::string &from) -> std::optional<fb::ScriptSource> {
             requests.emplace_back(name, from);
             auto it = files.find(name);
             if (it == files.end())

@@ -1,8 +1,8 @@
 // The texts users see for database errors.
 #include "app/session.h"
 
-#include <gtest/gtest.h>
 #include "tests/support/case_name.h"
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -14,7 +14,8 @@ struct Case
 };
 
 class ErrorText : public ::testing::TestWithParam<Case>
-{};
+{
+};
 
 TEST_P(ErrorText, IsTranslated)
 {
@@ -26,7 +27,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ErrorText,
     ::testing::Values(
         Case{-625, "validation error for column X, value \"*** null ***\"",
-             "Незаполнены ОБЯЗАТЕЛЬНЫЕ ПОЛЯ.\r\nvalidation error for column X, value \"*** null ***\""},
+             "Незаполнены ОБЯЗАТЕЛЬНЫЕ ПОЛЯ.\r\nvalidation error for column X, value \"*** null "
+             "***\""},
         Case{-104, "Token unknown - line 1, column 5",
              "Ошибка в SQL-выражении: Token unknown - line 1, column 5"},
         Case{-803, "violation of PRIMARY or UNIQUE KEY constraint",
@@ -36,11 +38,11 @@ INSTANTIATE_TEST_SUITE_P(
              "Нарушение связки ключевых значений: Дублирование ключевого значения: "
              "violation of FOREIGN KEY constraint \"FK_A\""},
         Case{-901, "attempt to store duplicate value",
-             "Запись с такими ключевыми значениями уже существует: attempt to store duplicate value"},
+             "Запись с такими ключевыми значениями уже существует: attempt to store duplicate "
+             "value"},
         Case{-551, "no permission for read access",
              "Не достаточно прав : no permission for read access"},
-        Case{-206, "Column unknown",
-             "Параметр (поле) не определено (отсутствует): Column unknown"},
+        Case{-206, "Column unknown", "Параметр (поле) не определено (отсутствует): Column unknown"},
         Case{-802, "string truncation",
              "Арифметическое исключение, переполнение поля с типом numeric или string: "
              "string truncation"},

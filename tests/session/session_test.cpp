@@ -15,7 +15,6 @@ namespace {
 
 const int kCurrent = lx::dbadmin::currentDatabaseVersion();
 
-
 // A certificate database whose version procedure answers `version`.
 void setVersion(const fb::ConnectParams &p, int version)
 {
@@ -23,7 +22,8 @@ void setVersion(const fb::ConnectParams &p, int version)
     db.attach(p);
     fb::Transaction tr(db);
     fb::executeImmediate(tr, "CREATE OR ALTER PROCEDURE LANERIX_GET_VER RETURNS (VER INTEGER) AS "
-                             "BEGIN VER = " + std::to_string(version) + "; SUSPEND; END");
+                             "BEGIN VER = " +
+                                 std::to_string(version) + "; SUSPEND; END");
     tr.commit();
 }
 
@@ -184,8 +184,8 @@ TEST_P(SessionOnDatabase, ReadQueryAndRetainingCommit)
         lx::TReadQuery q(*dm, "select VER from LANERIX_GET_VER");
         EXPECT_EQ(std::get<std::int64_t>(q.Field("VER")), kCurrent);
     }
-    fb::executeImmediate(dm->Transact(),
-                         "insert into BD_INSUREDS (NAME, OGRN, ID_TYPE_INSURED) values ('ООО Ромашка', '1027700132195', 0)");
+    fb::executeImmediate(dm->Transact(), "insert into BD_INSUREDS (NAME, OGRN, ID_TYPE_INSURED) "
+                                         "values ('ООО Ромашка', '1027700132195', 0)");
     dm->TryCommit(false);
     EXPECT_TRUE(dm->Transact().isActive());
 
@@ -214,10 +214,12 @@ TEST_P(SessionOnDatabase, FailedCommitIsShownAndRolledBack)
                          "IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'FAIL') = '1') THEN "
                          "EXCEPTION E_NO_COMMIT; END");
     dm->TryCommit(false);
-    fb::executeImmediate(dm->Transact(),
-                         "insert into BD_INSUREDS (NAME, OGRN, ID_TYPE_INSURED) values ('X', '1', 0)");
-    fb::executeImmediate(dm->Transact(),
-                         "execute block as begin rdb$set_context('USER_TRANSACTION', 'FAIL', '1'); end");
+    fb::executeImmediate(
+        dm->Transact(),
+        "insert into BD_INSUREDS (NAME, OGRN, ID_TYPE_INSURED) values ('X', '1', 0)");
+    fb::executeImmediate(
+        dm->Transact(),
+        "execute block as begin rdb$set_context('USER_TRANSACTION', 'FAIL', '1'); end");
     dm->TryCommit(false);
     ASSERT_EQ(msgs.shown.size(), 1u);
     EXPECT_NE(msgs.shown[0].text.find("commit refused"), std::string::npos);
@@ -241,8 +243,9 @@ TEST_P(SessionOnDatabase, RealErrorsAreTranslated)
         return "no error";
     };
     fb::executeImmediate(dm->Transact(), "create table T_PARENT (ID integer not null primary key)");
-    fb::executeImmediate(dm->Transact(),
-                         "create table T_CHILD (ID integer not null, P integer references T_PARENT(ID))");
+    fb::executeImmediate(
+        dm->Transact(),
+        "create table T_CHILD (ID integer not null, P integer references T_PARENT(ID))");
     dm->TryCommit(false);
     fb::executeImmediate(dm->Transact(), "insert into T_PARENT values (1)");
 
@@ -250,7 +253,9 @@ TEST_P(SessionOnDatabase, RealErrorsAreTranslated)
     EXPECT_EQ(unique.rfind("Дублирование ключевого значения: ", 0), 0u) << unique;
 
     const std::string foreign = run("insert into T_CHILD values (1, 5)");
-    EXPECT_EQ(foreign.rfind("Нарушение связки ключевых значений: Дублирование ключевого значения: ", 0), 0u)
+    EXPECT_EQ(
+        foreign.rfind("Нарушение связки ключевых значений: Дублирование ключевого значения: ", 0),
+        0u)
         << foreign;
 
     const std::string required = run("insert into T_CHILD (P) values (1)");
@@ -280,7 +285,8 @@ TEST_F(SessionStartup, FreshProgramFolderOpensInSingleUserMode)
         fb::Database db;
         db.attach(lx::test::dbParams({}, dir / "DataBase/BDLPU.FDB"));
         fb::Transaction tr(db);
-        fb::executeImmediate(tr, "insert into KL_LPU (LPU_NAME, LPU_OGRN, NOW_LPU) values ('ГБУЗ Поликлиника №1', '1027700132195', 1)");
+        fb::executeImmediate(tr, "insert into KL_LPU (LPU_NAME, LPU_OGRN, NOW_LPU) values ('ГБУЗ "
+                                 "Поликлиника №1', '1027700132195', 1)");
         tr.commit();
     }
     lx::TDM::Options o;

@@ -15,7 +15,8 @@ using ::testing::UnorderedElementsAre;
 namespace {
 
 class IniValues : public lx::test::RegistryFileTest
-{};
+{
+};
 
 TEST_F(IniValues, EmptyRegistryGivesTheDefaults)
 {

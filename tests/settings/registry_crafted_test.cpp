@@ -147,8 +147,7 @@ TEST_P(RegistryCrafted, ToolEndsWithItsMessageInBoundedMemory)
     lx::test::CommandOptions options;
     options.env = {{"LANERIX_REGISTRY", file().string()}};
     options.addressSpaceLimit = 300ul << 20;
-    const auto run =
-        lx::test::runCommand({kCli, "--home", home.string(), "rules", "1"}, options);
+    const auto run = lx::test::runCommand({kCli, "--home", home.string(), "rules", "1"}, options);
     const std::string output = run.out + run.err;
 
     ASSERT_FALSE(run.timedOut) << output;

@@ -7,8 +7,8 @@
 #include <gmock/gmock.h>
 
 #include <csignal>
-#include <variant>
 #include <sys/resource.h>
+#include <variant>
 
 using lx::reg::Key;
 using lx::reg::Registry;
@@ -18,7 +18,8 @@ using ::testing::HasSubstr;
 namespace {
 
 class RegistryFile : public lx::test::RegistryFileTest
-{};
+{
+};
 
 std::string allBytes()
 {
@@ -81,9 +82,9 @@ struct ParseCase
     std::variant<std::string, std::int32_t> expected;
 };
 
-class RegistryFileParse : public RegistryFile,
-                          public ::testing::WithParamInterface<ParseCase>
-{};
+class RegistryFileParse : public RegistryFile, public ::testing::WithParamInterface<ParseCase>
+{
+};
 
 TEST_P(RegistryFileParse, ReadsHandWrittenFiles)
 {
@@ -112,8 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"a key line repeated adds to the key",
                   "key \"A\"\ndword \"a\" = 1\nkey \"B\"\nkey \"a\"\ndword \"b\" = 2\n", "A", "b",
                   2},
-        ParseCase{"the last of two equal names wins", "key \"A\"\ndword \"n\" = 1\ndword \"N\" = 2\n",
-                  "A", "n", 2},
+        ParseCase{"the last of two equal names wins",
+                  "key \"A\"\ndword \"n\" = 1\ndword \"N\" = 2\n", "A", "n", 2},
         ParseCase{"no final line break", "key \"A\" \"B\"\nsz \"v\" = \"end\"", "A\\B", "v",
                   std::string("end")}),
     [](const auto &info) {
@@ -194,7 +195,8 @@ TEST_F(RegistryFile, FailedWriteKeepsTheOldFile)
 
     // And writing works again once there is room.
     key->writeInteger("LNLeft", 4);
-    EXPECT_EQ(Registry::create(file())->openKey("Software\\VaskorRF\\LANERIX", false)
+    EXPECT_EQ(Registry::create(file())
+                  ->openKey("Software\\VaskorRF\\LANERIX", false)
                   ->readInteger("LNLeft"),
               4);
 }

@@ -6,10 +6,10 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <atomic>
 #include <thread>
 
 using lx::reg::Key;
@@ -18,13 +18,13 @@ using lx::reg::Registry;
 namespace {
 
 class RegistrySharing : public lx::test::RegistryFileTest
-{};
+{
+};
 
 void increment(Key &key, const std::string &name)
 {
-    key.registry().transaction([&] {
-        key.writeInteger(name, key.readInteger(name).value_or(0) + 1);
-    });
+    key.registry().transaction(
+        [&] { key.writeInteger(name, key.readInteger(name).value_or(0) + 1); });
 }
 
 TEST_F(RegistrySharing, SeparateObjectsSeeEachOthersWrites)
@@ -48,7 +48,9 @@ TEST_F(RegistrySharing, SeparateObjectsSeeEachOthersWrites)
     // before (a coarse clock) is still noticed.
     keyA->writeString("BaseIndex", "1");
     ASSERT_EQ(keyB->readString("BaseIndex"), "1");
-    struct stat before{};
+    struct stat before
+    {
+    };
     ASSERT_EQ(::stat(file().c_str(), &before), 0);
     keyA->writeString("BaseIndex", "2");
     const struct timespec times[2] = {before.st_atim, before.st_mtim};

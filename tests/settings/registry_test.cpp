@@ -14,7 +14,8 @@ using ::testing::ElementsAre;
 namespace {
 
 class RegistryTest : public lx::test::RegistryFileTest
-{};
+{
+};
 
 TEST_F(RegistryTest, ValuesKeepTheirTypeAndSurviveReopening)
 {

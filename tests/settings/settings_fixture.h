@@ -68,7 +68,8 @@ protected:
         }
         EXPECT_THROW(reg->openKey("B", true)->writeString("x", "y"), reg::RegistryError);
         // Compared as a flag: a failure must not print a file of megabytes.
-        EXPECT_TRUE(fileText() == text) << "a file not understood must be left for the user to repair";
+        EXPECT_TRUE(fileText() == text)
+            << "a file not understood must be left for the user to repair";
     }
 
 private:

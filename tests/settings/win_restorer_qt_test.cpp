@@ -34,7 +34,8 @@ using lx::ui::TQtPlacedWindow;
 using lx::ui::TWinRestorerQt;
 
 class WinRestorerQt : public lx::test::RegistryFileTest
-{};
+{
+};
 
 TEST_F(WinRestorerQt, ClassNameIsTheRunTimeClassWithoutNamespace)
 {
@@ -152,7 +153,8 @@ TEST_F(WinRestorerQt, NullWindowIsIgnored)
 {
     TWinRestorerQt().Restore(nullptr);
     TWinRestorerQt().Save(nullptr);
-    EXPECT_FALSE(lx::reg::Registry::create(file())->keyExists("Software\\VaskorRF\\LANERIX\\FORMS"));
+    EXPECT_FALSE(
+        lx::reg::Registry::create(file())->keyExists("Software\\VaskorRF\\LANERIX\\FORMS"));
 }
 
 } // namespace

@@ -57,9 +57,11 @@ protected:
     void store(const std::string &className, int left, int top, int width, int height, int state)
     {
         TIniValues ini(TWinRestorer::KeyPathFor(className));
-        const std::pair<const char *, int> values[] = {
-            {"_Left", left}, {"_Top", top}, {"_Width", width}, {"_Height", height},
-            {"_WindowState", state}};
+        const std::pair<const char *, int> values[] = {{"_Left", left},
+                                                       {"_Top", top},
+                                                       {"_Width", width},
+                                                       {"_Height", height},
+                                                       {"_WindowState", state}};
         for (const auto &[name, value] : values)
             if (value >= 0)
                 ini.WriteInteger(name, value);

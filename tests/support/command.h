@@ -13,10 +13,10 @@ namespace lx::test {
 
 struct CommandResult
 {
-    int status = -1;   // exit status; -1 when the child did not exit normally
-    int signal = 0;    // the signal that ended it, 0 for none
+    int status = -1; // exit status; -1 when the child did not exit normally
+    int signal = 0;  // the signal that ended it, 0 for none
     bool timedOut = false;
-    long peakKib = 0;  // its peak resident memory
+    long peakKib = 0; // its peak resident memory
     std::string out;
     std::string err;
 };

@@ -12,8 +12,7 @@
 
 namespace lx::test {
 
-ModalWatchdog::ModalWatchdog(std::chrono::seconds limit)
-    : m_timer(new QTimer)
+ModalWatchdog::ModalWatchdog(std::chrono::seconds limit) : m_timer(new QTimer)
 {
     m_timer->setSingleShot(false);
     // Runs in the modal loop of the dialog that should have been closed.

@@ -26,8 +26,7 @@ TempDir::~TempDir()
     fs::remove_all(m_path, ec);
 }
 
-InFolder::InFolder(const fs::path &folder)
-    : m_old(fs::current_path())
+InFolder::InFolder(const fs::path &folder) : m_old(fs::current_path())
 {
     fs::current_path(folder);
 }

@@ -7,9 +7,9 @@
 #include "temp_folder.h"
 #include "zip_maker.h"
 
+#include "tests/support/case_name.h"
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include "tests/support/case_name.h"
 
 using namespace lx::upd;
 using lx::test::MakeZip;
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(PackageArchive, UnsafeEntryTest,
                          ::testing::Values("../escaped.upd", "sub/../../escaped.upd",
                                            "..\\escaped.upd", "/tmp/lx-escaped-absolute.upd",
                                            "\\escaped.upd", "C:\\escaped.upd", ".."),
-    [](const auto &i) { return lx::test::CaseName(i.index, i.param); });
+                         [](const auto &i) { return lx::test::CaseName(i.index, i.param); });
 
 TEST(PackageArchive, DotSegmentsInsideTheFolderAreFine)
 {

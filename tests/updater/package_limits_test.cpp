@@ -78,9 +78,9 @@ TEST(ArchiveLimits, OversizedEntryIsRefusedAndLeavesNoFile)
     TempFolder dir;
     // 17 MB of zeros pack into a few kilobytes.
     MakeZip(dir / "bomb.zip",
-            {{"small.upd", "[HEADER]\n"}, {"bomb.upd", std::string((17u << 20), '\0')}},
-            "tremok");
-    const std::string error = ErrorOf([&] { UnpackArchive(dir / "bomb.zip", dir / "out", "tremok"); });
+            {{"small.upd", "[HEADER]\n"}, {"bomb.upd", std::string((17u << 20), '\0')}}, "tremok");
+    const std::string error =
+        ErrorOf([&] { UnpackArchive(dir / "bomb.zip", dir / "out", "tremok"); });
     EXPECT_THAT(error, HasSubstr("Ошибка распаковки zip-архива \"bomb.zip\": файл \"bomb.upd\""));
     EXPECT_FALSE(fs::exists(dir / "out/bomb.upd"));
 }
@@ -92,8 +92,7 @@ TEST(ArchiveLimits, AllArchivesTogetherAreLimited)
     const std::string part(15u << 20, 'x');
     // Each entry and each archive is within limits; together they are not.
     MakeZip(dir / "Update/a.zip", {{"a1.sql", part}, {"a2.sql", part}}, "tremok");
-    MakeZip(dir / "Update/b.zip", {{"b1.sql", part}, {"b2.sql", part}, {"b3.sql", part}},
-            "tremok");
+    MakeZip(dir / "Update/b.zip", {{"b1.sql", part}, {"b2.sql", part}, {"b3.sql", part}}, "tremok");
     EXPECT_THAT(ErrorOf([&] { UnpackArchives(dir / "Update", dir / "out", "tremok"); }),
                 HasSubstr("Ошибка распаковки zip-архива \"b.zip\": файл \"b3.sql\""));
     EXPECT_FALSE(fs::exists(dir / "out/b3.sql"));
@@ -122,7 +121,8 @@ TEST(ArchiveLimits, ArchiveErrorsAreInRussian)
               "Ошибка распаковки zip-архива \"broken.zip\": файл не является zip-архивом");
 }
 
-// --- lines shown in the window --------------------------------------------------------------------
+// --- lines shown in the window
+// --------------------------------------------------------------------
 
 TEST(DisplayLines, LongLinesAreCutOnCharacterBoundaries)
 {
@@ -134,7 +134,8 @@ TEST(DisplayLines, LongLinesAreCutOnCharacterBoundaries)
     EXPECT_EQ(DisplayLine("short"), "short");
 }
 
-// --- the engine ------------------------------------------------------------------------------------
+// --- the engine
+// ------------------------------------------------------------------------------------
 
 class PackageFolderTest : public lx::test::EngineFixture
 {
@@ -151,7 +152,8 @@ protected:
     {
         const std::string package = lx::enc::utf8ToCp1251(
             "[HEADER]\nTASK=1\nBEGINVERSION=10\nENDVERSION=11\n[OPERATION]\n[EXECUTE]\n"
-            "CREATE TABLE " + table + " (A INTEGER);\n" + lx::test::VersionScript(11));
+            "CREATE TABLE " +
+            table + " (A INTEGER);\n" + lx::test::VersionScript(11));
         MakeZip(dir / "Update/pack.zip", {{"step.upd", package}}, "tremok");
     }
 };
@@ -181,8 +183,9 @@ TEST_F(PackageFolderTest, RemovedWhenUnpackingFails)
 TEST_F(PackageFolderTest, RemovedWithTheContextAndLeftoversNeverListed)
 {
     // A run that never finished left a package of its own behind.
-    WriteCp1251(dir / "12.12.2026/stale.upd",
-                "[HEADER]\nTASK=1\nGLOBALEND\n[OPERATION]\n[EXECUTE]\nCREATE TABLE STALE (A INTEGER);\n");
+    WriteCp1251(
+        dir / "12.12.2026/stale.upd",
+        "[HEADER]\nTASK=1\nGLOBALEND\n[OPERATION]\n[EXECUTE]\nCREATE TABLE STALE (A INTEGER);\n");
     ZippedStep("FROM_ZIP");
     ASSERT_TRUE(Connect());
     EXPECT_EQ(engine->BuildUpdateNames(1), 1);
@@ -197,8 +200,9 @@ TEST_F(PackageFolderTest, OverlongLinesAreCutOnThePageAndKeptWholeInTheLog)
     std::string name;
     for (int i = 0; i < 100000; ++i)
         name += "Я";
-    Package("step_10_11.upd", "[HEADER]\nTASK=1\nBEGINVERSION=10\nENDVERSION=11\n[OPERATION]\nNAME=" +
-                                  name + "\n[EXECUTE]\nCREATE TABLE T1 (A INTEGER);\n");
+    Package("step_10_11.upd",
+            "[HEADER]\nTASK=1\nBEGINVERSION=10\nENDVERSION=11\n[OPERATION]\nNAME=" + name +
+                "\n[EXECUTE]\nCREATE TABLE T1 (A INTEGER);\n");
     ASSERT_TRUE(Connect());
     engine->Settings.Task = 1;
     engine->RunBatch();

@@ -6,9 +6,9 @@
 #include "common/errors.h"
 #include "temp_folder.h"
 
+#include "tests/support/case_name.h"
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include "tests/support/case_name.h"
 
 using namespace lx::upd;
 using lx::test::TempFolder;
@@ -121,7 +121,10 @@ const AttributeCase kAttributes[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Package, AttributeTest, ::testing::ValuesIn(kAttributes),
-    [](const auto &i) { return lx::test::CaseName(i.index, std::string(i.param.key) + " " + i.param.line); });
+                         [](const auto &i) {
+                             return lx::test::CaseName(i.index, std::string(i.param.key) + " " +
+                                                                    i.param.line);
+                         });
 
 // --- operations ------------------------------------------------------------------------
 

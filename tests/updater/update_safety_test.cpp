@@ -197,9 +197,18 @@ void Resize(const fs::path &file, double share)
     fs::resize_file(file, static_cast<std::uintmax_t>(fs::file_size(file) * share));
 }
 
-void Remove(const fs::path &f) { fs::remove(f); }
-void Empty(const fs::path &f) { Resize(f, 0); }
-void CutInTheMiddle(const fs::path &f) { Resize(f, 0.5); }
+void Remove(const fs::path &f)
+{
+    fs::remove(f);
+}
+void Empty(const fs::path &f)
+{
+    Resize(f, 0);
+}
+void CutInTheMiddle(const fs::path &f)
+{
+    Resize(f, 0.5);
+}
 void Overwrite(const fs::path &f)
 {
     const auto size = fs::file_size(f);
@@ -287,14 +296,14 @@ TEST_P(EndVersionTest, UpdateThatMissesItsEndVersionFailsAndIsRestored)
 
 INSTANTIATE_TEST_SUITE_P(
     Engine, EndVersionTest,
-    ::testing::Values(
-        EndVersionCase{"NoOperation", "", "10"},
-        EndVersionCase{"VersionUnchanged", "[OPERATION]\n[EXECUTE]\nCREATE TABLE T11 (A INTEGER);\n",
-                       "10"},
-        EndVersionCase{"VersionBeyond",
-                       "[OPERATION]\n[EXECUTE]\nCREATE TABLE T11 (A INTEGER);\n" +
-                           lx::test::VersionScript(12),
-                       "12"}),
+    ::testing::Values(EndVersionCase{"NoOperation", "", "10"},
+                      EndVersionCase{"VersionUnchanged",
+                                     "[OPERATION]\n[EXECUTE]\nCREATE TABLE T11 (A INTEGER);\n",
+                                     "10"},
+                      EndVersionCase{"VersionBeyond",
+                                     "[OPERATION]\n[EXECUTE]\nCREATE TABLE T11 (A INTEGER);\n" +
+                                         lx::test::VersionScript(12),
+                                     "12"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // --- a package's own database user ---------------------------------------------------------

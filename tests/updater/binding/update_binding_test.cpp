@@ -4,10 +4,10 @@
 
 #include "app/session.h"
 #include "common/messages.h"
+#include "db_query.h"
 #include "dbadmin/update_binding.h"
 #include "encoding/encoding.h"
 #include "registry/registry.h"
-#include "db_query.h"
 #include "temp_folder.h"
 #include "tests/support/test_support.h"
 
@@ -149,8 +149,9 @@ TEST_F(BindingTest, PackageFailingAfterAlterAndDeleteIsUndoneAndTheProgramDoesNo
 {
     InstallLibrary(program);
     const fs::path database = program / "DataBase/BDLPU.FDB";
-    const std::string rows = "SELECT COUNT(*) || ':' || LIST(ID || '=' || CODE || '=' || NAME, ';') "
-                             "FROM (SELECT * FROM KL_CAUSE_DISABILITY ORDER BY ID)";
+    const std::string rows =
+        "SELECT COUNT(*) || ':' || LIST(ID || '=' || CODE || '=' || NAME, ';') "
+        "FROM (SELECT * FROM KL_CAUSE_DISABILITY ORDER BY ID)";
     const std::string columns = "SELECT COUNT(*) FROM RDB$RELATION_FIELDS "
                                 "WHERE RDB$RELATION_NAME = 'KL_CAUSE_DISABILITY'";
     const std::string rowsBefore = Query(database, rows);
@@ -248,9 +249,8 @@ TEST_P(SecondAttachmentTest, AsksTwoQuestions)
                          "Есть активные соединения с БД. Обновление невозможно"),
               refused ? 1 : 0);
     EXPECT_TRUE(dm.Connected());
-    EXPECT_EQ(Version(dm), GetParam().result == 1
-                               ? std::to_string(dbadmin::currentDatabaseVersion())
-                               : "10");
+    EXPECT_EQ(Version(dm),
+              GetParam().result == 1 ? std::to_string(dbadmin::currentDatabaseVersion()) : "10");
     try {
         other->detach();
     } catch (const fb::Error &) {
@@ -262,9 +262,8 @@ INSTANTIATE_TEST_SUITE_P(
     Binding, SecondAttachmentTest,
     ::testing::Values(AttachmentCase{"FirstAnswerNo", {MsgResult::No}, 1, 2},
                       AttachmentCase{"SecondAnswerNo", {MsgResult::Yes, MsgResult::No}, 2, 2},
-                      AttachmentCase{"BothYes",
-                                     {MsgResult::Yes, MsgResult::Yes, kCreateSystemTables}, 2,
-                                     1}),
+                      AttachmentCase{
+                          "BothYes", {MsgResult::Yes, MsgResult::Yes, kCreateSystemTables}, 2, 1}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(BindingTest, ALoneConnectionIsTheOnlyOne)

@@ -78,7 +78,11 @@ bool ReadableRussian(const std::string &s)
     bool cyrillic = false;
     for (size_t i = 0; i < s.size();) {
         const auto c = static_cast<unsigned char>(s[i]);
-        const size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        const size_t n = c < 0x80           ? 1
+                         : (c >> 5) == 0x6  ? 2
+                         : (c >> 4) == 0xE  ? 3
+                         : (c >> 3) == 0x1E ? 4
+                                            : 0;
         if (n == 0 || i + n > s.size())
             return false;
         for (size_t k = 1; k < n; ++k)
@@ -118,8 +122,8 @@ struct CraftedCase
     const char *name;
     // Fills the update folder.
     std::function<void(const fs::path &update)> craft;
-    bool upgrades;          // true: the program's version afterwards; false: exactly as before
-    std::string message;    // a text the run must show or log (UTF-8)
+    bool upgrades;       // true: the program's version afterwards; false: exactly as before
+    std::string message; // a text the run must show or log (UTF-8)
 };
 
 void PrintTo(const CraftedCase &c, std::ostream *os)
@@ -151,7 +155,8 @@ const CraftedCase kCases[] = {
      true, kUpgradedText},
     {"CommitRetainIsRefused",
      [](const fs::path &u) {
-         ShippedWithScript(u, Replace(ShippedScript(), "SET TERM ^ ;", "COMMIT RETAIN;\nSET TERM ^ ;"));
+         ShippedWithScript(
+             u, Replace(ShippedScript(), "SET TERM ^ ;", "COMMIT RETAIN;\nSET TERM ^ ;"));
      },
      false, "База данных не обновлена до версии"},
     {"InputFanOutIsCut",
@@ -188,8 +193,8 @@ const CraftedCase kCases[] = {
      },
      true, kUpgradedText},
     {"DamagedArchiveIsToldInRussian",
-     [](const fs::path &u) { WriteCp1251(u / "pack.zip", "не архив"); },
-     false, "Ошибка распаковки zip-архива \"pack.zip\": файл не является zip-архивом"},
+     [](const fs::path &u) { WriteCp1251(u / "pack.zip", "не архив"); }, false,
+     "Ошибка распаковки zip-архива \"pack.zip\": файл не является zip-архивом"},
     {"IndentedHeadersAreReadOnce",
      [](const fs::path &u) {
          std::string headers;
@@ -230,7 +235,8 @@ protected:
         key->writeString("SupportMailbox", "support@localhost");
         program = dir / "prog";
         lx::test::makeProgramFolder(program, 10);
-        fs::create_symlink(QVUPDATE_LIBRARY_FILE, program / fs::path(QVUPDATE_LIBRARY_FILE).filename());
+        fs::create_symlink(QVUPDATE_LIBRARY_FILE,
+                           program / fs::path(QVUPDATE_LIBRARY_FILE).filename());
         fs::create_directories(program / "Update");
         // The shipped steps after the crafted one, so that a run the crafted
         // step lets through ends at the program's version.
