@@ -120,7 +120,7 @@ void TfrmMainLPU::buildMenus()
 void TfrmMainLPU::buildToolBars()
 {
     TDMm &d = m_dmm;
-    tbStandard = addToolBar(QStringLiteral("Standard"));
+    tbStandard = addToolBar(QStringLiteral("Стандартная"));
     tbStandard->setObjectName(QStringLiteral("Standard"));
     tbStandard->addAction(d.actExit);
     tbStandard->addAction(d.WindowClose1);
@@ -139,7 +139,7 @@ void TfrmMainLPU::buildToolBars()
     tbStandard->addSeparator();
     tbStandard->addActions({d.actSendShl, d.actSendShlAuto, d.actLoadXML});
 
-    tbDataSets = addToolBar(QStringLiteral("DataSets"));
+    tbDataSets = addToolBar(QStringLiteral("Данные"));
     tbDataSets->setObjectName(QStringLiteral("DataSets"));
     tbDataSets->addActions({d.DataSetFirst1, d.DataSetPrior1, d.DataSetNext1, d.DataSetLast1,
                             d.DataSetInsert1, d.DataSetDelete1, d.DataSetEdit1, d.DataSetPost1,
