@@ -429,13 +429,12 @@ void Statement::setTimestamp(std::string_view name, const Timestamp &v)
     forEachPosition(*d, name, [&](Writer &w) { w.timestamp(v); });
 }
 
-void Statement::setValue(int param, const Value &v)
+namespace {
+
+// Writes a value of any kind into every place of one parameter.
+void writeValue(Statement::Impl &s, const Statement::Impl::Param &p, const Value &v)
 {
-    if (param < 0 || static_cast<std::size_t>(param) >= d->params.size())
-        detail::usageError("parameter index " + std::to_string(param) +
-                           " out of range in: " + d->sqlText);
-    const auto &p = d->params[static_cast<std::size_t>(param)];
-    forEachPosition(*d, p, [&](Writer &w) {
+    forEachPosition(s, p, [&](Writer &w) {
         std::visit(
             [&](const auto &x) {
                 using T = std::decay_t<decltype(x)>;
@@ -456,25 +455,19 @@ void Statement::setValue(int param, const Value &v)
     });
 }
 
+} // namespace
+
+void Statement::setValue(int param, const Value &v)
+{
+    if (param < 0 || static_cast<std::size_t>(param) >= d->params.size())
+        detail::usageError("parameter index " + std::to_string(param) +
+                           " out of range in: " + d->sqlText);
+    writeValue(*d, d->params[static_cast<std::size_t>(param)], v);
+}
+
 void Statement::setValue(std::string_view name, const Value &v)
 {
-    std::visit(
-        [&](const auto &x) {
-            using T = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<T, std::monostate>)
-                setNull(name);
-            else if constexpr (std::is_same_v<T, std::string>)
-                setText(name, x);
-            else if constexpr (std::is_same_v<T, std::int64_t>)
-                setInt(name, x);
-            else if constexpr (std::is_same_v<T, double>)
-                setDouble(name, x);
-            else if constexpr (std::is_same_v<T, Date>)
-                setDate(name, x);
-            else
-                setTimestamp(name, x);
-        },
-        v);
+    writeValue(*d, d->param(name), v);
 }
 
 } // namespace fb
