@@ -98,7 +98,9 @@ int Run(QApplication &app, lx::ui::QtMessages &messages, lx::ui::TTerminationWat
     mainWindow->show();
     // The shared transaction is committed (retaining) when the program idles.
     auto idleCommit = std::make_unique<lx::ui::TIdleCommitter>(*dm);
-    const int rc = app.exec();
+    // A signal taken while the windows were being made (a window that pumps
+    // events) could not leave a loop that was not running yet.
+    const int rc = watcher.Requested() ? watcher.ExitCode() : app.exec();
     idleCommit.reset();
 
     if (watcher.Requested()) {

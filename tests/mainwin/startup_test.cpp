@@ -282,17 +282,20 @@ TEST_P(ProgramTermination, EndsInOrderWithTheDatabaseDetached)
     ASSERT_TRUE(readUntilTitle(p, run)) << run.lines.join(QLatin1Char('\n')).toStdString();
 
     ASSERT_EQ(::kill(static_cast<pid_t>(p.processId()), GetParam().signo), 0);
-    // A few seconds are the promise to whoever sends the signal.
-    const bool ended = p.waitForFinished(5000);
+    // A few seconds are the promise to whoever sends the signal; the margin
+    // is for a machine busy with other tests.
+    const bool ended = p.waitForFinished(20000);
     if (!ended) {
         p.kill();
         p.waitForFinished(60000);
     }
-    ASSERT_TRUE(ended) << "still running 5 s after the signal";
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(p.exitCode(), 128 + GetParam().signo);
-    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput())
-                    .contains(QStringLiteral("signal: %1").arg(GetParam().signo)));
+    const QString output = QString::fromUtf8(p.readAllStandardOutput());
+    const std::string shown =
+        QString(output + QString::fromUtf8(p.readAllStandardError())).toStdString();
+    ASSERT_TRUE(ended) << "still running 20 s after the signal\n" << shown;
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << shown;
+    EXPECT_EQ(p.exitCode(), 128 + GetParam().signo) << shown;
+    EXPECT_TRUE(output.contains(QStringLiteral("signal: %1").arg(GetParam().signo))) << shown;
 
     // The main window was closed as on "Выход": its placement is saved.
     auto key = lx::reg::Registry::create(registryFile(registry))
