@@ -238,6 +238,8 @@ public:
     // error reaches the caller.
     void RestoreFromBackup();
     void MailLog();
+    // The mark a run leaves while it changes the database (see update_resume.cpp).
+    std::filesystem::path InterruptedUpdateMark() const;
 
     // --- log ---
     void WriteLog(const std::string &line); // the log file
@@ -255,6 +257,11 @@ private:
     // The safety copies a run makes before its first script; false when a
     // backup was asked for and failed (the run must not go on).
     bool SafetyCopies();
+    // Goes back to the backup of a run that was cut off before it ended;
+    // false when that is needed and failed (the run must not go on).
+    bool ResumeInterruptedUpdate();
+    void MarkUpdateRunning(int endVersion);
+    void ClearUpdateMark();
     // False (with the reason logged) when the database does not report the
     // end version of the update just run.
     bool ReachedEndVersion(const TUpdateRecord &rec);

@@ -391,7 +391,7 @@ int UpdateEngine::RunUpdate()
             m_view->SetNavigation(false, false);
         m_view->ShowPage(WizardPage::Finish);
         m_view->ProcessEvents();
-        if (!SafetyCopies()) {
+        if (!SafetyCopies() || !ResumeInterruptedUpdate()) {
             Updating = false;
             Busy = false;
             m_view->SetBusy(false);
@@ -404,6 +404,8 @@ int UpdateEngine::RunUpdate()
     const TUpdateRecord *rec = CurrentUpdate();
     const int beginVersion = rec ? rec->BeginVersion : 0;
     const int endVersion = rec ? rec->EndVersion : 0;
+    if (!batch)
+        MarkUpdateRunning(rec && !IsGlobal(*rec) ? endVersion : 0);
 
     bool inSuccess = false;
     ErrorCount = 0;
@@ -586,6 +588,9 @@ int UpdateEngine::RunUpdate()
         if (!batch && (host ? Settings.AutoRestore : Settings.WizardAutoRestore) && BackupDone)
             RestoreFromBackup();
     }
+    // Ended, one way or the other (a restore that failed has thrown past this).
+    if (!batch)
+        ClearUpdateMark();
     ChangeFolder(StartFolder);
     return success ? 0 : 1;
 }
@@ -620,6 +625,7 @@ int UpdateEngine::RunBatch()
     WriteLog("");
 
     bool sequenceFailed = false;
+    bool resumeFailed = false;
     if (!Updates.empty()) {
         if (!CheckVersionSequence(Updates)) {
             const std::string line = "Ошибка в последовательности версий обновлений.";
@@ -630,7 +636,17 @@ int UpdateEngine::RunBatch()
             ok = false;
         } else if (!SafetyCopies()) {
             ok = false;
+        } else if (!ResumeInterruptedUpdate()) {
+            ok = false;
+            // The backup just made is of the half-updated database: no use to
+            // go back to, and the mark must stay for the next try.
+            resumeFailed = true;
         } else {
+            int endVersion = 0;
+            for (const TUpdateRecord &rec : Updates)
+                if (!IsGlobal(rec))
+                    endVersion = std::max(endVersion, rec.EndVersion);
+            MarkUpdateRunning(endVersion);
             try {
                 for (size_t i = 0; i < Updates.size() && ok; ++i) {
                     bool cancel = false;
@@ -673,10 +689,14 @@ int UpdateEngine::RunBatch()
 
     if (!ok) {
         result = 1;
-        if (!sequenceFailed && (host ? Settings.AutoRestore : Settings.WizardAutoRestore) &&
-            BackupDone)
+        if (!sequenceFailed && !resumeFailed &&
+            (host ? Settings.AutoRestore : Settings.WizardAutoRestore) && BackupDone)
             RestoreFromBackup();
     }
+    // Ended, one way or the other (a restore that failed has thrown past
+    // this). A run that never began leaves an earlier run's mark alone.
+    if (!sequenceFailed && !resumeFailed && BackupDone)
+        ClearUpdateMark();
     return result;
 }
 

@@ -2,13 +2,11 @@
 
 #include "common/errors.h"
 #include "encoding/encoding.h"
+#include "platform/durable_file.h"
 #include "updater/update_package.h"
 
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace lx::upd {
 
@@ -93,28 +91,9 @@ void WriteUsersFile(const std::filesystem::path &file, const UserList &users)
     for (const auto &[name, password] : users)
         text += enc::utf8ToCp1251(name) + '=' + Base32Encode(enc::utf8ToCp1251(password)) + "\r\n";
 
-    const std::string temp = file.string() + ".tmp";
-    ::unlink(temp.c_str());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
+    if (const int error = platform::writeFileDurably(file, text); error != 0)
         throw lx::Error("Не удается записать файл \"" + file.string() +
-                        "\": " + std::strerror(errno));
-    bool ok = true;
-    for (size_t done = 0; ok && done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        if (ok)
-            done += static_cast<size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(temp.c_str(), file.c_str()) != 0) {
-        const std::string reason = std::strerror(errno);
-        ::unlink(temp.c_str());
-        throw lx::Error("Не удается записать файл \"" + file.string() + "\": " + reason);
-    }
+                        "\": " + std::strerror(error));
 }
 
 } // namespace lx::upd

@@ -348,4 +348,130 @@ TEST_F(SafetyTest, FailedSwitchToThePackageUserFailsTheUpdateAndRestores)
     EXPECT_EQ(Scalar("SELECT VER FROM LANERIX_GET_VER"), "10");
 }
 
+// --- a run that was cut off --------------------------------------------------------------
+
+// Thrown from an event to end a run where it stands, as a killed process
+// would: nothing after that point runs (it is not a std::exception, which
+// the engine would catch).
+struct Killed
+{
+};
+
+class InterruptedRunTest : public SafetyTest
+{
+protected:
+    // The program's next start: a new engine on the same folders.
+    void NextStart()
+    {
+        engine->Disconnect();
+        steps.clear();
+        MakeEngine();
+        ASSERT_TRUE(Connect());
+        HostBatch();
+    }
+
+    bool MarkLeft() const { return fs::exists(engine->InterruptedUpdateMark()); }
+};
+
+TEST_F(InterruptedRunTest, HalfDoneSectionIsUndoneFromTheFirstBackupBeforeTheRetry)
+{
+    // Killed after the autocommit section committed its first statement.
+    Step(10, 11, "ALTER TABLE KEEP ADD B INTEGER;\nINSERT INTO NO_SUCH_TABLE VALUES (1);");
+    ASSERT_TRUE(Connect());
+    HostBatch();
+    engine->Events.OnExecuteError = [](const std::string &, const std::string &, int, bool &) {
+        throw Killed{};
+    };
+    EXPECT_THROW(engine->RunBatch(), Killed);
+    ASSERT_TRUE(MarkLeft());
+    const fs::path firstBackup = engine->LastBackup.BackupFile;
+
+    Step(10, 11, "ALTER TABLE KEEP ADD B INTEGER;");
+    NextStart();
+    EXPECT_EQ(engine->RunBatch(), 0) << LogText();
+    EXPECT_THAT(LogText(), HasSubstr("было прервано. База данных восстанавливается из резервной "
+                                     "копии, сделанной перед ним: " +
+                                     firstBackup.string()));
+    EXPECT_FALSE(MarkLeft());
+    engine->Disconnect();
+    EXPECT_EQ(Scalar("SELECT VER FROM LANERIX_GET_VER"), "11");
+    EXPECT_EQ(Scalar("SELECT LIST(A) FROM KEEP"), "7");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'KEEP'"),
+              "2");
+    // The half-updated database was backed up as well before it was replaced.
+    EXPECT_TRUE(fs::exists(BackupName("_1")));
+    EXPECT_THAT(Leftovers(), IsEmpty());
+}
+
+TEST_F(InterruptedRunTest, BatchCutOffBetweenPackagesStartsAgainFromItsBackup)
+{
+    Step(10, 11, "CREATE TABLE T11 (A INTEGER);");
+    Step(11, 12, "CREATE TABLE T12 (A INTEGER);");
+    ASSERT_TRUE(Connect());
+    HostBatch();
+    engine->Events.OnBeforeUpdate = [](int begin, int, bool &) {
+        if (begin == 11)
+            throw Killed{};
+    };
+    EXPECT_THROW(engine->RunBatch(), Killed);
+    ASSERT_TRUE(MarkLeft());
+
+    NextStart();
+    EXPECT_EQ(engine->RunBatch(), 0) << LogText();
+    EXPECT_THAT(LogText(), HasSubstr("(с версии 10 до версии 12) было прервано"));
+    EXPECT_THAT(steps, ElementsAre(std::pair(10, 11), std::pair(11, 12)));
+    EXPECT_FALSE(MarkLeft());
+    engine->Disconnect();
+    EXPECT_EQ(Scalar("SELECT VER FROM LANERIX_GET_VER"), "12");
+    EXPECT_TRUE(TableExists("T12"));
+}
+
+TEST_F(InterruptedRunTest, MarkOfARunThatReachedItsEndVersionRestoresNothing)
+{
+    Step(10, 11, "CREATE TABLE T11 (A INTEGER);");
+    ASSERT_TRUE(Connect());
+    HostBatch();
+    // Cut off after the database reported its new version, before the mark went.
+    engine->Events.OnUpdateDone = [](int, int) { throw Killed{}; };
+    EXPECT_THROW(engine->RunBatch(), Killed);
+    ASSERT_TRUE(MarkLeft());
+    // Work done in the updated database since.
+    Sql({"INSERT INTO KEEP VALUES (8)"});
+
+    Step(11, 12, "CREATE TABLE T12 (A INTEGER);");
+    NextStart();
+    EXPECT_EQ(engine->RunBatch(), 0) << LogText();
+    EXPECT_THAT(LogText(), Not(HasSubstr("было прервано")));
+    EXPECT_FALSE(MarkLeft());
+    engine->Disconnect();
+    EXPECT_EQ(Scalar("SELECT LIST(A) FROM KEEP"), "7,8");
+    EXPECT_EQ(Scalar("SELECT VER FROM LANERIX_GET_VER"), "12");
+}
+
+TEST_F(InterruptedRunTest, WithoutItsBackupTheRunStopsAndKeepsTheMark)
+{
+    Step(10, 11, "ALTER TABLE KEEP ADD B INTEGER;\nINSERT INTO NO_SUCH_TABLE VALUES (1);");
+    ASSERT_TRUE(Connect());
+    HostBatch();
+    engine->Events.OnExecuteError = [](const std::string &, const std::string &, int, bool &) {
+        throw Killed{};
+    };
+    EXPECT_THROW(engine->RunBatch(), Killed);
+    fs::remove(engine->LastBackup.BackupFile);
+
+    Step(10, 11, "ALTER TABLE KEEP ADD B INTEGER;");
+    NextStart();
+    EXPECT_EQ(engine->RunBatch(), 1);
+    EXPECT_THAT(LogText(), HasSubstr("Прерванное обновление не может быть продолжено"));
+    EXPECT_EQ(view.status, kRestoreFailedStatus);
+    EXPECT_TRUE(steps.empty());
+    EXPECT_TRUE(MarkLeft());
+    // Left as the cut-off run left it: no script ran, nothing was restored over it.
+    engine->Disconnect();
+    EXPECT_EQ(Scalar("SELECT VER FROM LANERIX_GET_VER"), "10");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'KEEP'"),
+              "2");
+    EXPECT_EQ(Scalar("SELECT LIST(A) FROM KEEP"), "7");
+}
+
 } // namespace
