@@ -4,6 +4,8 @@
 #include "updater/package_archive.h"
 #include "updater/update_engine.h"
 
+namespace fs = std::filesystem;
+
 namespace lx::upd {
 
 WizardUpdateList UpdateEngine::BuildWizardUpdateList(bool log)
@@ -50,8 +52,16 @@ WizardUpdateList UpdateEngine::BuildWizardUpdateList(bool log)
 
 void UpdateEngine::SaveUsers()
 {
-    if (!Users.empty())
-        WriteUsersFile(StartFolder / "updusers.txt", Users);
+    const fs::path file = StartFolder / "updusers.txt";
+    if (!Users.empty()) {
+        WriteUsersFile(file, Users);
+    } else if (UsersFileError.empty()) {
+        // The last user was deleted: the file would bring them back, with
+        // their password, at the next start. A file that was refused when
+        // read is not this list's to drop.
+        std::error_code ec;
+        fs::remove(file, ec);
+    }
 }
 
 void UpdateEngine::CloseWizard()

@@ -385,6 +385,25 @@ TEST_F(WizardTest, UsersFileReadableByOthersIsRefusedWithAReason)
     EXPECT_EQ(messages.shown[0].text, engine->UsersFileError);
 }
 
+TEST_F(WizardTest, DeletingTheLastUserRemovesTheUsersFile)
+{
+    engine->Users = {{"IVAN", "abc"}};
+    engine->SaveUsers();
+    ASSERT_TRUE(fs::exists(dir / "updusers.txt"));
+    engine->Users.clear();
+    engine->SaveUsers();
+    EXPECT_FALSE(fs::exists(dir / "updusers.txt"));
+
+    // A file refused when read (open to others) is left for its owner to mend.
+    WriteUsersFile(dir / "updusers.txt", {{"IVAN", "abc"}});
+    ::chmod((dir / "updusers.txt").c_str(), 0644);
+    DropWizard();
+    MakeWizard();
+    ASSERT_FALSE(engine->UsersFileError.empty());
+    engine->SaveUsers();
+    EXPECT_EQ(lx::test::ReadFile(dir / "updusers.txt"), "IVAN=MFRGG===\r\n");
+}
+
 TEST_F(WizardTest, WritingTheUsersFileReplacesItWhole)
 {
     // An old file open to everybody is replaced by one for the owner only.
