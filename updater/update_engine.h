@@ -287,6 +287,9 @@ private:
     std::unique_ptr<Connection> m_conn;
     std::string m_runTaskName;
     std::string m_savedUser, m_savedPassword;
+    // The version the database had before a resumed run took it back to its
+    // backup: the steps below it were approved in the run that was cut off.
+    int m_resumedFrom = 0;
 };
 
 } // namespace lx::upd

@@ -222,6 +222,7 @@ bool UpdateEngine::ResumeInterruptedUpdate()
         return false;
     }
     BackupDone = true;
+    m_resumedFrom = current;
     OpenConnection();
     return true;
 }

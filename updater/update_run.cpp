@@ -626,6 +626,7 @@ int UpdateEngine::RunBatch()
 
     bool sequenceFailed = false;
     bool resumeFailed = false;
+    m_resumedFrom = 0;
     if (!Updates.empty()) {
         if (!CheckVersionSequence(Updates)) {
             const std::string line = "Ошибка в последовательности версий обновлений.";
@@ -658,7 +659,10 @@ int UpdateEngine::RunBatch()
                     const TUpdateRecord rec = Updates[i];
                     if (!(IsGlobal(rec) || rec.BeginVersion >= current))
                         continue;
-                    if (Events.OnBeforeUpdate)
+                    // A host that read the version of the database before it
+                    // was taken back would refuse the steps it already approved.
+                    const bool approved = !IsGlobal(rec) && rec.BeginVersion < m_resumedFrom;
+                    if (Events.OnBeforeUpdate && !approved)
                         Events.OnBeforeUpdate(rec.BeginVersion, rec.EndVersion, cancel);
                     if (cancel) {
                         result = 2;

@@ -417,12 +417,19 @@ TEST_F(InterruptedRunTest, BatchCutOffBetweenPackagesStartsAgainFromItsBackup)
     ASSERT_TRUE(MarkLeft());
 
     NextStart();
+    // The program refuses steps below the version it read at its start (11),
+    // and the step 10 -> 11 was approved in the run that was cut off.
+    engine->Events.OnBeforeUpdate = [this](int b, int e, bool &cancel) {
+        steps.emplace_back(b, e);
+        cancel = b < 11;
+    };
     EXPECT_EQ(engine->RunBatch(), 0) << LogText();
     EXPECT_THAT(LogText(), HasSubstr("(с версии 10 до версии 12) было прервано"));
-    EXPECT_THAT(steps, ElementsAre(std::pair(10, 11), std::pair(11, 12)));
+    EXPECT_THAT(steps, ElementsAre(std::pair(11, 12)));
     EXPECT_FALSE(MarkLeft());
     engine->Disconnect();
     EXPECT_EQ(Scalar("SELECT VER FROM LANERIX_GET_VER"), "12");
+    EXPECT_TRUE(TableExists("T11"));
     EXPECT_TRUE(TableExists("T12"));
 }
 
