@@ -69,6 +69,9 @@ SAOffset readMapped(void *p, SAOffset size, SAOffset nmemb, SAFile file)
         return 0;
     const std::size_t left = m->pos < m->size ? m->size - m->pos : 0;
     const std::size_t items = std::min<std::size_t>(nmemb, left / size);
+    // An empty file has no mapping to copy from.
+    if (items == 0)
+        return 0;
     std::memcpy(p, m->data + m->pos, items * size);
     m->pos += items * size;
     return items;

@@ -36,9 +36,9 @@ std::vector<std::string> MissingLookupIndexes(fb::Transaction &tr)
         st.execute();
         std::string current, segments;
         bool found = false;
-        auto check = [&] {
-            found = found || (segments + ",").rfind(std::string(columns) + ",", 0) == 0;
-        };
+        // A named copy: not every compiler lets a lambda capture a structured binding.
+        const std::string wanted = std::string(columns) + ",";
+        auto check = [&] { found = found || (segments + ",").rfind(wanted, 0) == 0; };
         while (st.fetch()) {
             if (st.text(0) != current) {
                 check();

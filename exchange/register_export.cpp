@@ -13,6 +13,8 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <regex>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace lx {
@@ -32,6 +34,61 @@ std::int64_t registrationNumber(const FieldRow &lpu)
         return 0;
     return v;
 }
+
+// The part files of exports, named after their batch (RegisterBatchName).
+bool IsRegisterPartFile(const std::string &name)
+{
+    static const std::regex part(R"(L_[0-9]+_[0-9]{4}_[0-9]{2}_[0-9]{2}_[0-9]{2,}\.xml\.part)");
+    return std::regex_match(name, part);
+}
+
+// An export holds the output folder shared while its part file exists. The
+// one that gets it exclusively knows every part file there belongs to an
+// export that was killed before it could remove its own, and removes them;
+// finished files are never touched. The kernel lets go of a killed process's
+// lock, so a leftover never blocks anyone. Where the folder cannot be locked
+// nobody removes anything and the export goes on.
+class OutputFolderLock
+{
+public:
+    explicit OutputFolderLock(const fs::path &folder)
+    {
+        m_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (m_fd < 0)
+            return;
+        if (lock(LOCK_EX | LOCK_NB))
+            removeLeftovers(folder);
+        // Waits at most for another export's removal of leftovers.
+        lock(LOCK_SH);
+    }
+    ~OutputFolderLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    OutputFolderLock(const OutputFolderLock &) = delete;
+    OutputFolderLock &operator=(const OutputFolderLock &) = delete;
+
+private:
+    bool lock(int how)
+    {
+        int rc;
+        while ((rc = ::flock(m_fd, how)) != 0 && errno == EINTR) {
+        }
+        return rc == 0;
+    }
+    static void removeLeftovers(const fs::path &folder)
+    {
+        std::error_code ec;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            std::error_code ignored;
+            if (IsRegisterPartFile(it->path().filename().string()) &&
+                it->symlink_status(ignored).type() == fs::file_type::regular)
+                fs::remove(it->path(), ignored);
+        }
+    }
+    int m_fd = -1;
+};
 
 // The file under its temporary name; removed unless handed over by commit().
 class TempFile
@@ -143,6 +200,7 @@ RegisterExportResult BuildRegisterFile(CertificateRepository &repo,
     const fs::path target = options.outputFolder / (batchNo + ".xml");
 
     fs::create_directories(options.outputFolder);
+    const OutputFolderLock folderLock(options.outputFolder);
     TempFile file(target);
     RegisterHeader header;
     header.softwareVersion = options.softwareVersion;

@@ -13,7 +13,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 usage() {
   echo "usage: bash scripts/crash.sh [KILLS] [OPERATION]" >&2
-  echo "operations: save register_export register_import upgrade_10_to_12 restore_replace" >&2
+  echo "operations: save register_export register_import upgrade_10_to_12 restore_replace kladr_import" >&2
   echo "Exit status 0 when no invariant was violated, 1 otherwise, 2 for a wrong command line." >&2
   exit 2
 }

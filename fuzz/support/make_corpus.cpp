@@ -2,9 +2,13 @@
 // fuzz/corpus): small valid inputs of each reader, made by the program's own
 // writers where it has them, so that fuzzing starts from the real shapes.
 //   fuzz_make_corpus <fuzz/corpus> <source tree>
+#include "bench/kladr/kladr_dbf_writer.h"
 #include "certificates/certificate_record.h"
+#include "certificates/report/report_template.h"
 #include "encoding/encoding.h"
 #include "exchange/register_xml.h"
+#include "exchange/soap_contract.h"
+#include "exchange/soap_request.h"
 #include "fuzz/support/fuzz_support.h"
 #include "fuzz/support/receipt_parties.h"
 #include "tests/certificates/test_support.h"
@@ -77,6 +81,119 @@ std::string receipt(const std::string &content)
     std::fclose(input);
     std::fclose(output);
     return readText(out);
+}
+
+// The three KLADR files of a small classifier (one region record deleted,
+// one set in Windows-1251), as the distribution ships them.
+void kladrSeeds()
+{
+    using lx::bench::KladrFile;
+    const fs::path dir = lx::fuzz::scratch();
+    {
+        lx::bench::TKladrDbfWriter w(dir / "KLADR.DBF", KladrFile::Regions);
+        w.SetDate(2025, 3, 17);
+        w.Add({"5000000000000", "Московская", "обл", "", ""});
+        w.Add({"5000100000000", "Балашихинский", "р-н", "143900", "5001"});
+        w.Add({"5000100200051", "Старое", "д", "", ""});
+        w.DeleteLast();
+        w.Add({"5000100200000", "Никольское", "д", "143910", ""});
+    }
+    lx::bench::WriteKladrDbf(dir / "STREET.DBF", KladrFile::Streets,
+                             {{"50001002000000100", "Лесная", "ул", "142452", ""},
+                              {"50001002000000251", "Бывшая", "ул", "", ""}});
+    lx::bench::WriteKladrDbf(dir / "DOMA.DBF", KladrFile::Houses,
+                             {{"5000100200000010002", "1,3,5", "ДОМ", "142455", "5031"},
+                              {"5000100200000030007", "Ч(2-30)", "ДОМ", "", ""}});
+    lx::bench::WriteKladrDbf(dir / "KLADRW.DBF", KladrFile::Regions,
+                             {{"7700000000000", "Москва", "г", "", "7700"}},
+                             lx::bench::DbfCodePage::Cp1251);
+    for (const char *name : {"KLADR.DBF", "STREET.DBF", "DOMA.DBF", "KLADRW.DBF"})
+        seed("kladr_table", name, readText(dir / name));
+}
+
+// A template with every kind of band and object and every attribute set.
+std::string fullTemplate()
+{
+    using namespace lx::report;
+    ReportTemplate t;
+    t.title = QStringLiteral("Проверка");
+    t.page.orientation = Orientation::Landscape;
+    t.page.leftMm = 12.5;
+    t.dataSets.push_back({QStringLiteral("ds"),
+                          QStringLiteral("select * from BD_HL where ID = :ID"),
+                          {{QStringLiteral("ID"), ParamType::Integer, QStringLiteral("Номер")},
+                           {QStringLiteral("D"), ParamType::Date, {}}}});
+    t.dataSets.push_back({QStringLiteral("frxqryHL"), {}, {}});
+    for (int k = 0; k <= static_cast<int>(BandKind::PageFooter); ++k) {
+        Band b;
+        b.kind = static_cast<BandKind>(k);
+        b.name = QStringLiteral("Band%1").arg(k);
+        b.dataSet = QStringLiteral("ds");
+        b.groupExpression = QStringLiteral("[ds.\"CAUSE\"]");
+        for (int o = 0; o <= static_cast<int>(ObjectKind::Barcode); ++o) {
+            ReportObject obj;
+            obj.kind = static_cast<ObjectKind>(o);
+            obj.name = QStringLiteral("Object%1_%2").arg(k).arg(o);
+            obj.rectMm = QRectF(1.5, 0, 40, 5);
+            obj.text = QStringLiteral("Фамилия: [ds.\"SURNAME\"] & <[DATE|date:dd.MM.yyyy]>");
+            obj.format = QStringLiteral("map:0=М;1=Ж");
+            obj.hAlign = HAlign::Right;
+            obj.vAlign = VAlign::Bottom;
+            obj.wordWrap = true;
+            obj.cellWidthMm = 4.5;
+            obj.font = {QStringLiteral("Liberation Serif"), 11, true, true};
+            obj.frame = {true, true, false, true, 0.5};
+            if (obj.kind == ObjectKind::Image)
+                obj.image = QByteArray("\x89PNG\r\n\x1a\n", 8);
+            b.objects.push_back(obj);
+        }
+        t.bands.push_back(b);
+    }
+    return lx::report::templateXml(t).toStdString();
+}
+
+// The service's answers: a new number, a refusal, an update, a fault.
+void soapSeeds()
+{
+    const std::string ns = "xmlns:ns2=\"http://ln.vaskor-rf.example/\"";
+    const auto envelope = [](const std::string &body) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><S:Envelope xmlns:S=\"" +
+               std::string(lx::soap::kSoapEnvelopeNs) + "\"><S:Body>" + body +
+               "</S:Body></S:Envelope>";
+    };
+    lx::soap::message_ m;
+    m.SURNAME = "ИВАНОВА";
+    m.NAME_ = "Анна & <Мария>";
+    m.LN_CODE = "910000000001";
+    m.BIRTHDAY =
+        lx::soap::Date{std::chrono::year{1980}, std::chrono::month{5}, std::chrono::day{4}};
+    m.GENDER = lx::soap::genderCode::G02;
+    m.REASON1 = lx::soap::reasonCode::R01;
+    m.TREAT1_DT1 = m.BIRTHDAY;
+    m.LN_STATUS = lx::soap::lnStatus::OPEN;
+    lx::soap::signBlock sign;
+    sign.base64cert = "TUlJQg==";
+    sign.codeType = 1;
+    lx::soap::request r;
+    r.sblocks = {sign};
+    r.software = "Lanerix";
+    r.message = lx::soap::message_2{m};
+    const std::string ret = "<ns2:return>" + lx::soap::WriteFields(r, "ns2:") + "</ns2:return>";
+    seed("soap_answer", "created.xml",
+         envelope("<ns2:createLnResponse " + ns + ">" + ret + "</ns2:createLnResponse>"));
+    seed("soap_answer", "updated.xml",
+         envelope("<ns2:updateLnResponse " + ns + ">" + ret + "</ns2:updateLnResponse>"));
+    lx::soap::error e;
+    e.errorCode = 1042;
+    e.errorMessage = "Неверный СНИЛС & дата";
+    seed("soap_answer", "refused.xml",
+         envelope("<ns2:closeLnResponse " + ns + "><ns2:return><ns2:error>" +
+                  lx::soap::WriteFields(e, "ns2:") +
+                  "</ns2:error><ns2:messageEx>подробности</ns2:messageEx></ns2:return>"
+                  "</ns2:closeLnResponse>"));
+    seed("soap_answer", "fault.xml",
+         envelope("<S:Fault><faultcode>S:Server</faultcode><faultstring>Internal "
+                  "error</faultstring></S:Fault>"));
 }
 
 } // namespace
@@ -161,5 +278,11 @@ int main(int argc, char **argv)
     seed("receipt_signed", "signed.der",
          lx::testing::signedMessage("<html>Файл принят</html>", lx::fuzz::receiptParties().fund,
                                     std::nullopt));
+
+    kladrSeeds();
+    for (const char *name : {"LN.fr3", "ClosedLN.fr3", "Form16BH.fr3"})
+        seed("report_template", name, readText(src / "certificates/report/templates" / name));
+    seed("report_template", "full.fr3", fullTemplate());
+    soapSeeds();
     return 0;
 }

@@ -3,8 +3,11 @@
 // what it leaves must hold:
 //  - the certificate database attaches and `gfix -v -full` finds nothing;
 //  - every certificate is wholly as before or wholly as after;
-//  - BATCHNO is stamped only on certificates of a complete register file, and
-//    every register file is complete (or absent);
+//  - a register file is complete or absent: it reads, and holds exactly the
+//    certificates stamped with its batch; the next export runs and removes
+//    the part file a killed one left;
+//  - the address classifier is wholly the old one or wholly the new one, and
+//    the next import finishes;
 //  - a pending replacement (BACKUP/BDLPU.fdb) is a sound database or absent;
 //  - an interrupted upgrade is finished by the next start (LANERIX_CRASH_RESUME).
 // LANERIX_CRASH_KILLS sets the kills per operation (default 3; scripts/crash.sh
@@ -17,6 +20,7 @@
 // machine. So each killed child gets a lock folder of its own
 // (FIREBIRD_LOCK), what it left is read by child processes with another fresh
 // one, and this process keeps a private one too.
+#include "app/ini_values.h"
 #include "certificates/certificate_repository.h"
 #include "exchange/register_import.h"
 #include "exchange/register_xml.h"
@@ -28,6 +32,10 @@
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
+
+#ifdef LX_CRASH_KLADR
+#include "bench/kladr/kladr_dbf_writer.h"
+#endif
 
 #include <fcntl.h>
 #include <signal.h>
@@ -79,6 +87,11 @@ std::uint32_t seed()
 fs::path database(const fs::path &home)
 {
     return home / "DataBase" / "BDLPU.FDB";
+}
+
+fs::path addressDatabase(const fs::path &home)
+{
+    return home / "DataBase" / "QVADDRESS" / "ADDRESS.FDB";
 }
 
 fs::path pendingReplacement(const fs::path &home)
@@ -171,11 +184,13 @@ bool onlyWarnings(const std::string &output)
     return true;
 }
 
-// The database attaches and its full validation finds no error.
-Violations checkDatabase(const fs::path &file, const std::string &what)
+// The database attaches (probe: a query it answers) and its full validation
+// finds no error.
+Violations checkDatabase(const fs::path &file, const std::string &what,
+                         const std::string &probe = "select count(*) from BD_HL")
 {
     try {
-        (void)rows(file, "select count(*) from BD_HL");
+        (void)rows(file, probe);
     } catch (const std::exception &e) {
         return {what + " does not attach: " + e.what()};
     }
@@ -295,13 +310,13 @@ Violations checkSaves(const fs::path &home, const std::vector<std::string> &)
     return v;
 }
 
-Violations checkExport(const fs::path &home, const std::vector<std::string> &)
+using Batches = std::map<std::string, std::multiset<std::string>>; // batch -> certificate numbers
+
+// The certificates of each register file in OUTPUT; a file that does not read
+// is a violation.
+Batches registerFiles(const fs::path &home, Violations &v)
 {
-    Violations v = checkDatabase(database(home), "the database");
-    if (!v.empty())
-        return v;
-    // Every register file is complete: it reads, and with every row.
-    std::map<std::string, std::set<std::string>> files; // batch name -> certificate numbers
+    Batches files;
     std::error_code ec;
     for (const auto &e : fs::directory_iterator(home / "OUTPUT", ec)) {
         if (e.path().extension() != ".xml")
@@ -318,16 +333,65 @@ Violations checkExport(const fs::path &home, const std::vector<std::string> &)
                         " is not whole: " + ex.what());
         }
     }
+    return files;
+}
+
+// The certificates stamped with each batch.
+Batches stampedBatches(const fs::path &home)
+{
+    Batches stamped;
     for (const std::string &row :
-         rows(database(home), "select LN_CODE, BATCHNO from BD_HL where BATCHNO is not null")) {
-        const std::string number = row.substr(0, row.find('|'));
-        const std::string batch = row.substr(row.find('|') + 1);
-        const auto file = files.find(batch);
-        if (file == files.end())
-            v.push_back("certificate " + number + " is stamped " + batch + " without its file");
-        else if (!file->second.count(number))
-            v.push_back("certificate " + number + " is stamped " + batch + " but not in the file");
+         rows(database(home), "select LN_CODE, BATCHNO from BD_HL where BATCHNO is not null"))
+        stamped[row.substr(row.find('|') + 1)].insert(row.substr(0, row.find('|')));
+    return stamped;
+}
+
+Violations checkExport(const fs::path &home, const std::vector<std::string> &)
+{
+    Violations v = checkDatabase(database(home), "the database");
+    if (!v.empty())
+        return v;
+    Batches files = registerFiles(home, v);
+    Batches stamped = stampedBatches(home);
+    for (const auto &[batch, numbers] : stamped)
+        if (!files.count(batch))
+            v.push_back(std::to_string(numbers.size()) + " certificates are stamped " + batch +
+                        " without its file");
+    // A file holds exactly the certificates stamped with its batch. Or none:
+    // the file is put in place before the stamp is committed, so a kill in
+    // between leaves a whole file whose number no stamp takes; the next
+    // export of the day takes that number and replaces the file.
+    for (const auto &[batch, numbers] : files) {
+        if (stamped[batch] == numbers)
+            continue;
+        if (stamped[batch].empty())
+            std::cout << "crash register_export: " << batch
+                      << ".xml is whole but not stamped (killed before the commit)" << std::endl;
+        else
+            v.push_back("register file " + batch + ".xml holds " + std::to_string(numbers.size()) +
+                        " certificates, " + std::to_string(stamped[batch].size()) +
+                        " are stamped with its batch");
     }
+    if (!v.empty())
+        return v;
+    // The next export runs, takes away the part file a killed one left, and
+    // stamps every closed certificate with the batch of its whole file.
+    const auto again = runChecked(cli(home, {"register", "export", "--closed"}));
+    if (again.status != 0)
+        return {"the next export fails (status " + std::to_string(again.status) +
+                "): " + again.out + again.err};
+    std::error_code ec;
+    for (const auto &e : fs::directory_iterator(home / "OUTPUT", ec))
+        if (e.path().extension() == ".part")
+            v.push_back("the next export leaves " + e.path().filename().string());
+    files = registerFiles(home, v);
+    stamped = stampedBatches(home);
+    if (stamped.size() != 1 ||
+        stamped.begin()->second.size() != static_cast<std::size_t>(kExported))
+        v.push_back("the next export stamps " + std::to_string(stamped.size()) + " batches");
+    else if (files[stamped.begin()->first] != stamped.begin()->second)
+        v.push_back("the next export's file " + stamped.begin()->first +
+                    ".xml does not hold exactly the certificates stamped with its batch");
     return v;
 }
 
@@ -410,6 +474,103 @@ Violations checkRestore(const fs::path &home, const std::vector<std::string> &be
     return v;
 }
 
+#ifdef LX_CRASH_KLADR
+// The KLADR import replaces a small old classifier by a generated new one.
+// Each set has a street of its own name; the classifier's signature is the
+// row count of each table and the count of each set's street.
+const char *const kKladrSignature =
+    "select (select count(*) from ADDR1), (select count(*) from ADDR2), "
+    "(select count(*) from ADDR3), (select count(*) from ADDR4), (select count(*) from ADDR5), "
+    "(select count(*) from ADDR6), (select count(*) from ADDR5 where NAME = 'OLDMARK'), "
+    "(select count(*) from ADDR5 where NAME = 'NEWMARK') from RDB$DATABASE";
+std::string g_oldClassifier, g_newClassifier;
+
+std::string classifier(const fs::path &home)
+{
+    return rows(addressDatabase(home), kKladrSignature).at(0);
+}
+
+std::vector<std::string> kladrImport(const fs::path &home)
+{
+    // The setting is the machine's: it names this folder's address database.
+    lx::TIniValues(lx::kMainKey).WriteString("DataAddr", addressDatabase(home).string());
+    return cli(home, {"kladr", "import", (home / "new" / "KLADR.DBF").string()});
+}
+
+void prepareKladr(const fs::path &home)
+{
+    using lx::bench::KladrFile;
+    lx::test::makeProgramFolder(home);
+    fs::create_directories(home / "old");
+    fs::create_directories(home / "new");
+    lx::bench::WriteKladrDbf(home / "old" / "KLADR.DBF", KladrFile::Regions,
+                             {{"5000000000000", "Московская", "обл", "", ""},
+                              {"5000100000000", "Балашихинский", "р-н", "143900", "5001"}});
+    lx::bench::WriteKladrDbf(home / "old" / "STREET.DBF", KladrFile::Streets,
+                             {{"50001000000000100", "OLDMARK", "ул", "142452", ""},
+                              {"50001000000000200", "Лесная", "ул", "", ""}});
+    lx::bench::WriteKladrDbf(home / "old" / "DOMA.DBF", KladrFile::Houses,
+                             {{"5000100000000010002", "1,3,5", "ДОМ", "142455", "5031"}});
+    // One region of the generated shape, some 7 000 rows: an import of a second or two.
+    lx::bench::TKladrSize size;
+    size.regions = 1;
+    size.districtsPerRegion = 10;
+    size.settlementsPerDistrict = 50;
+    size.citiesPerRegion = 5;
+    size.streetsPerCity = 100;
+    size.largeCityStreets = 10;
+    for (const auto &[name, kind] : {std::pair{"KLADR.DBF", KladrFile::Regions},
+                                     {"STREET.DBF", KladrFile::Streets},
+                                     {"DOMA.DBF", KladrFile::Houses}}) {
+        lx::bench::TKladrDbfWriter w(home / "new" / name, kind);
+        w.SetDate(2026, 12, 1);
+        lx::bench::generateKladr(size, kind, [&](const lx::bench::TKladrRecord &r) { w.Add(r); });
+        if (kind == KladrFile::Streets)
+            w.Add({"99000000000009900", "NEWMARK", "ул", "", ""});
+    }
+    const auto load = [](const fs::path &folder, const char *set) {
+        lx::TIniValues(lx::kMainKey).WriteString("DataAddr", addressDatabase(folder).string());
+        const auto r = lx::test::runCommand(
+            cli(folder, {"kladr", "import", (folder / set / "KLADR.DBF").string()}));
+        if (r.status != 0)
+            throw std::runtime_error(std::string("kladr import of the ") + set + " set: " + r.err);
+    };
+    // The new classifier's signature, from a copy that takes it.
+    const fs::path probe = home.parent_path() / "kladr-probe";
+    lx::test::makeProgramFolder(probe);
+    fs::copy(home / "new", probe / "new", fs::copy_options::recursive);
+    g_checkLock = home.parent_path() / "kladr-probe.lock";
+    load(probe, "new");
+    g_newClassifier = classifier(probe);
+    fs::remove_all(probe);
+    load(home, "old");
+    g_oldClassifier = classifier(home);
+}
+
+Violations checkKladr(const fs::path &home, const std::vector<std::string> &)
+{
+    Violations v =
+        checkDatabase(addressDatabase(home), "the address database", "select count(*) from ADDR1");
+    if (!v.empty())
+        return v;
+    const std::string now = classifier(home);
+    if (now != g_oldClassifier && now != g_newClassifier)
+        v.push_back("the address classifier is neither the old one (" + g_oldClassifier +
+                    ") nor the new one (" + g_newClassifier + "): " + now);
+    if (!v.empty())
+        return v;
+    const auto again = runChecked(kladrImport(home));
+    if (again.status != 0)
+        return {"the next import fails (status " + std::to_string(again.status) +
+                "): " + again.out + again.err};
+    v = checkDatabase(addressDatabase(home), "the address database after the next import",
+                      "select count(*) from ADDR1");
+    if (v.empty() && classifier(home) != g_newClassifier)
+        v.push_back("the next import leaves " + classifier(home));
+    return v;
+}
+#endif
+
 const std::vector<Operation> &operations()
 {
     static const std::vector<Operation> ops = {
@@ -466,6 +627,9 @@ const std::vector<Operation> &operations()
              return cli(home, {"restore", (home / "copy.fbk").string(), "--replace"});
          },
          checkRestore},
+#ifdef LX_CRASH_KLADR
+        {"kladr_import", kCertificateRows, prepareKladr, kladrImport, checkKladr},
+#endif
     };
     return ops;
 }

@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <set>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -194,6 +197,44 @@ TEST_P(RegisterExport, AFileThatCannotBePutInPlaceTakesTheStampBack)
     EXPECT_EQ(batchOf(c), "<null>");
     EXPECT_EQ(outputFiles(), (std::vector<std::string>{"L_1234567890_2014_03_05_01.xml"}))
         << "no temporary file left";
+}
+
+// A killed export leaves its part file; the next one removes such leftovers
+// and nothing else: not a finished file, not a file of another name, not the
+// part file of an export still running (which holds the folder).
+TEST_P(RegisterExport, TheNextExportRemovesLeftoversOfKilledOnesOnly)
+{
+    const std::int64_t c = storeSound(1);
+    const auto out = dir / "OUTPUT";
+    std::filesystem::create_directories(out);
+    const std::vector<std::pair<std::string, std::string>> kept = {
+        {"L_1234567890_2014_03_04_01.xml", "finished"},
+        {"notes.xml.part", "someone else's"},
+        {"L_1234567890_2014_03_04_02.xml.part.bak", "a copy"},
+    };
+    for (const auto &[name, text] : kept)
+        lxtest::WriteFile(out / name, text);
+    const std::string running = "L_1234567890_2014_03_05_09.xml.part";
+    lxtest::WriteFile(out / running, "<?xml");
+    {
+        // An export in progress elsewhere holds the folder shared.
+        const int fd = ::open(out.c_str(), O_RDONLY | O_DIRECTORY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_SH), 0);
+        EXPECT_FALSE(build({c}).file.empty());
+        ::close(fd);
+        EXPECT_TRUE(std::filesystem::exists(out / running)) << "a running export's file is gone";
+    }
+    // Now nobody holds it: the part file is a leftover.
+    EXPECT_FALSE(build({c}).file.empty());
+    std::set<std::string> expected = {"L_1234567890_2014_03_05_01.xml",
+                                      "L_1234567890_2014_03_05_02.xml"};
+    for (const auto &[name, text] : kept) {
+        expected.insert(name);
+        EXPECT_EQ(lxtest::ReadFile(out / name), text) << name;
+    }
+    const auto files = outputFiles();
+    EXPECT_EQ(std::set<std::string>(files.begin(), files.end()), expected);
 }
 
 TEST_P(RegisterExport, MissingIdsAreReportedAndSkipped)
