@@ -2,8 +2,7 @@
 # The long form of the crash tests: every operation of tests/crash killed with
 # SIGKILL KILLS times (default 200) at random moments, each kill followed by
 # the checks of what it left. Prints per operation the kills, how many landed
-# after the operation's end and how many violated an invariant. It also checks
-# that the next start finishes an interrupted upgrade (LANERIX_CRASH_RESUME).
+# after the operation's end and how many violated an invariant.
 #
 #   bash scripts/crash.sh [KILLS] [OPERATION]     (LANERIX_CRASH_SEED replays a run)
 #
@@ -25,4 +24,4 @@ launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 cmake --preset "${LANERIX_PRESET:-default}" "${launcher[@]}" >/dev/null
 cmake --build build -j2 --target crash_tests
-LANERIX_CRASH_KILLS="$kills" LANERIX_CRASH_RESUME=1 build/tests/crash/crash_tests --gtest_filter="$filter"
+LANERIX_CRASH_KILLS="$kills" build/tests/crash/crash_tests --gtest_filter="$filter"

@@ -9,10 +9,9 @@
 //  - the address classifier is wholly the old one or wholly the new one, and
 //    the next import finishes;
 //  - a pending replacement (BACKUP/BDLPU.fdb) is a sound database or absent;
-//  - an interrupted upgrade is finished by the next start (LANERIX_CRASH_RESUME).
+//  - an interrupted upgrade is finished by the next start.
 // LANERIX_CRASH_KILLS sets the kills per operation (default 3; scripts/crash.sh
-// runs 200), LANERIX_CRASH_SEED replays a run, LANERIX_CRASH_RESUME also
-// checks that the next start finishes an interrupted upgrade. Each operation first runs once
+// runs 200), LANERIX_CRASH_SEED replays a run. Each operation first runs once
 // to its end, which gives the span the kill moments are drawn from.
 //
 // Firebird keeps process-shared mutexes in its lock folder that a process
@@ -445,12 +444,7 @@ Violations checkUpgrade(const fs::path &home, const std::vector<std::string> &be
         if (!v.empty())
             return v;
     }
-    // The next start finishes the work. It does not today when the kill lands
-    // inside a package section run with autocommit (the section starts again
-    // and fails on what it already made), so the suite's short form leaves this
-    // to scripts/crash.sh, which sets LANERIX_CRASH_RESUME.
-    if (!std::getenv("LANERIX_CRASH_RESUME"))
-        return v;
+    // The next start finishes the work.
     const auto again = runChecked(cli(home, {"upgrade"}));
     if (again.status != 0)
         return {"the next upgrade fails (status " + std::to_string(again.status) +
