@@ -371,22 +371,28 @@ protected:
     }
 
     bool MarkLeft() const { return fs::exists(engine->InterruptedUpdateMark()); }
+
+    // A batch killed after the autocommit section of 10 -> 11 committed its
+    // first statement; the package then holds just that statement, as if
+    // the kill had come right after it. Returns the backup the run made.
+    fs::path KilledInsideTheSection()
+    {
+        Step(10, 11, "ALTER TABLE KEEP ADD B INTEGER;\nINSERT INTO NO_SUCH_TABLE VALUES (1);");
+        EXPECT_TRUE(Connect());
+        HostBatch();
+        engine->Events.OnExecuteError = [](const std::string &, const std::string &, int, bool &) {
+            throw Killed{};
+        };
+        EXPECT_THROW(engine->RunBatch(), Killed);
+        EXPECT_TRUE(MarkLeft());
+        Step(10, 11, "ALTER TABLE KEEP ADD B INTEGER;");
+        return engine->LastBackup.BackupFile;
+    }
 };
 
 TEST_F(InterruptedRunTest, HalfDoneSectionIsUndoneFromTheFirstBackupBeforeTheRetry)
 {
-    // Killed after the autocommit section committed its first statement.
-    Step(10, 11, "ALTER TABLE KEEP ADD B INTEGER;\nINSERT INTO NO_SUCH_TABLE VALUES (1);");
-    ASSERT_TRUE(Connect());
-    HostBatch();
-    engine->Events.OnExecuteError = [](const std::string &, const std::string &, int, bool &) {
-        throw Killed{};
-    };
-    EXPECT_THROW(engine->RunBatch(), Killed);
-    ASSERT_TRUE(MarkLeft());
-    const fs::path firstBackup = engine->LastBackup.BackupFile;
-
-    Step(10, 11, "ALTER TABLE KEEP ADD B INTEGER;");
+    const fs::path firstBackup = KilledInsideTheSection();
     NextStart();
     EXPECT_EQ(engine->RunBatch(), 0) << LogText();
     EXPECT_THAT(LogText(), HasSubstr("было прервано. База данных восстанавливается из резервной "
@@ -457,16 +463,7 @@ TEST_F(InterruptedRunTest, MarkOfARunThatReachedItsEndVersionRestoresNothing)
 
 TEST_F(InterruptedRunTest, WithoutItsBackupTheRunStopsAndKeepsTheMark)
 {
-    Step(10, 11, "ALTER TABLE KEEP ADD B INTEGER;\nINSERT INTO NO_SUCH_TABLE VALUES (1);");
-    ASSERT_TRUE(Connect());
-    HostBatch();
-    engine->Events.OnExecuteError = [](const std::string &, const std::string &, int, bool &) {
-        throw Killed{};
-    };
-    EXPECT_THROW(engine->RunBatch(), Killed);
-    fs::remove(engine->LastBackup.BackupFile);
-
-    Step(10, 11, "ALTER TABLE KEEP ADD B INTEGER;");
+    fs::remove(KilledInsideTheSection());
     NextStart();
     EXPECT_EQ(engine->RunBatch(), 1);
     EXPECT_THAT(LogText(), HasSubstr("Прерванное обновление не может быть продолжено"));
