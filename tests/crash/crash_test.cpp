@@ -32,9 +32,7 @@
 
 #include <gtest/gtest.h>
 
-#ifdef LX_CRASH_KLADR
 #include "bench/kladr/kladr_dbf_writer.h"
-#endif
 
 #include <fcntl.h>
 #include <signal.h>
@@ -468,7 +466,6 @@ Violations checkRestore(const fs::path &home, const std::vector<std::string> &be
     return v;
 }
 
-#ifdef LX_CRASH_KLADR
 // The KLADR import replaces a small old classifier by a generated new one.
 // Each set has a street of its own name; the classifier's signature is the
 // row count of each table and the count of each set's street.
@@ -563,7 +560,6 @@ Violations checkKladr(const fs::path &home, const std::vector<std::string> &)
         v.push_back("the next import leaves " + classifier(home));
     return v;
 }
-#endif
 
 const std::vector<Operation> &operations()
 {
@@ -621,9 +617,7 @@ const std::vector<Operation> &operations()
              return cli(home, {"restore", (home / "copy.fbk").string(), "--replace"});
          },
          checkRestore},
-#ifdef LX_CRASH_KLADR
         {"kladr_import", kCertificateRows, prepareKladr, kladrImport, checkKladr},
-#endif
     };
     return ops;
 }
