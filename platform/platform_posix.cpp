@@ -63,21 +63,23 @@ fs::path findCaseInsensitive(const fs::path &base, const std::string &relative)
     fs::path asWritten = base;
     for (const auto &p : parts)
         asWritten /= p;
-    if (fs::exists(asWritten))
+    // The names come from files the program reads (update packages among
+    // them): a name the system refuses, too long for one, is simply not found.
+    std::error_code ec;
+    if (fs::exists(asWritten, ec))
         return asWritten;
 
     fs::path at = base;
     for (const auto &p : parts) {
         fs::path exact = at / p;
-        if (fs::exists(exact)) {
+        if (fs::exists(exact, ec)) {
             at = exact;
             continue;
         }
         bool found = false;
-        std::error_code ec;
-        for (const auto &entry : fs::directory_iterator(at, ec)) {
-            if (strcasecmp(entry.path().filename().c_str(), p.c_str()) == 0) {
-                at = entry.path();
+        for (fs::directory_iterator it(at, ec), end; !ec && it != end; it.increment(ec)) {
+            if (strcasecmp(it->path().filename().c_str(), p.c_str()) == 0) {
+                at = it->path();
                 found = true;
                 break;
             }

@@ -191,7 +191,8 @@ std::string LoadSectionFile(const std::string &upperLine, const fs::path &update
     if (Trim(value).empty())
         return {};
     const fs::path path = platform::findCaseInsensitive(updateFolder, value);
-    if (fs::is_regular_file(path))
+    std::error_code ec; // a name the system refuses is a file not found
+    if (fs::is_regular_file(path, ec))
         target = LoadLines(path);
     else if (log)
         log("Файл \"" + path.string() + "\" не найден.");
