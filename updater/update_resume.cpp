@@ -167,15 +167,16 @@ bool UpdateEngine::ResumeInterruptedUpdate()
     std::error_code ec;
     if (!fs::exists(file, ec))
         return true;
-    std::string text;
-    {
+    // A mark is a few lines: a large file is not read at all.
+    const std::uintmax_t size = fs::file_size(file, ec);
+    std::string problem;
+    std::optional<UpdateMark> mark;
+    if (!ec && size <= 65536) {
         std::ifstream in(file, std::ios::binary);
         std::ostringstream all;
         all << in.rdbuf();
-        text = all.str();
+        mark = Parse(all.str(), problem);
     }
-    std::string problem;
-    const auto mark = text.size() > 65536 ? std::nullopt : Parse(text, problem);
     if (!mark) {
         // This run writes its own mark over it.
         LogBoth("Отметка о незавершенном обновлении " + file.string() +
