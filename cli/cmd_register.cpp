@@ -145,6 +145,7 @@ int runExport(const std::vector<std::string> &args)
     options.softwareVersion = lx::TDM::FileVersionOf("/proc/self/exe");
     options.today = lx::LocalToday();
     options.commitRetaining = [&base] { base.tr->commitRetaining(); };
+    options.commitStamp = [&base] { base.tr->commitRetaining(); };
     ConsoleMessages messages(lx::MsgResult::Yes);
     const lx::RegisterExportResult result = lx::BuildRegisterFile(repo, ids, options, messages);
     base.tr->commit();

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <functional>
 #include <regex>
 #include <sys/file.h>
 #include <unistd.h>
@@ -44,21 +45,24 @@ bool IsRegisterPartFile(const std::string &name)
 
 // An export holds the output folder shared while its part file exists. The
 // one that gets it exclusively knows every part file there belongs to an
-// export that was killed before it could remove its own, and removes them;
-// finished files are never touched. The kernel lets go of a killed process's
+// export that was killed before it could finish. A part file whose batch is
+// stamped in the database was complete before its stamp was committed (the
+// kill came before the rename), so it is put in place; any other is removed.
+// Finished files are never touched. The kernel lets go of a killed process's
 // lock, so a leftover never blocks anyone. Where the folder cannot be locked
-// nobody removes anything and the export goes on.
+// nobody touches anything and the export goes on.
 class OutputFolderLock
 {
 public:
-    explicit OutputFolderLock(const fs::path &folder)
+    OutputFolderLock(const fs::path &folder,
+                     const std::function<bool(const std::string &)> &stamped)
     {
         m_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (m_fd < 0)
             return;
         if (lock(LOCK_EX | LOCK_NB))
-            removeLeftovers(folder);
-        // Waits at most for another export's removal of leftovers.
+            settleLeftovers(folder, stamped);
+        // Waits at most for another export's settling of leftovers.
         lock(LOCK_SH);
     }
     ~OutputFolderLock()
@@ -77,18 +81,37 @@ private:
         }
         return rc == 0;
     }
-    static void removeLeftovers(const fs::path &folder)
+    static void settleLeftovers(const fs::path &folder,
+                                const std::function<bool(const std::string &)> &stamped)
     {
+        std::vector<fs::path> leftovers;
         std::error_code ec;
         for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
             std::error_code ignored;
             if (IsRegisterPartFile(it->path().filename().string()) &&
                 it->symlink_status(ignored).type() == fs::file_type::regular)
-                fs::remove(it->path(), ignored);
+                leftovers.push_back(it->path());
+        }
+        for (const fs::path &part : leftovers) {
+            fs::path target = part;
+            target.replace_extension(); // "L_….xml"
+            std::error_code ignored;
+            if (stamped(target.stem().string()))
+                fs::rename(part, target, ignored);
+            else
+                fs::remove(part, ignored);
         }
     }
     int m_fd = -1;
 };
+
+bool BatchIsStamped(fb::Transaction &tr, const std::string &batchNo)
+{
+    fb::Statement st(tr, "select first 1 1 from BD_HL where BATCHNO = :BATCHNO");
+    st.setText("BATCHNO", batchNo);
+    st.execute();
+    return st.fetch();
+}
 
 // The file under its temporary name; removed unless handed over by commit().
 class TempFile
@@ -105,7 +128,7 @@ public:
     {
         if (m_fd >= 0)
             ::close(m_fd);
-        if (!m_committed) {
+        if (!m_committed && !m_kept) {
             std::error_code ec;
             fs::remove(m_temp, ec);
         }
@@ -137,6 +160,9 @@ public:
         if (::close(fd) != 0)
             fail("Не удалось записать файл ");
     }
+    // The complete file stays under its temporary name even if it cannot be
+    // put in place: its stamp is committed.
+    void keep() { m_kept = true; }
     // Puts the complete file in place of the target.
     void commit()
     {
@@ -155,6 +181,7 @@ private:
     fs::path m_target, m_temp;
     int m_fd = -1;
     bool m_committed = false;
+    bool m_kept = false;
 };
 
 } // namespace
@@ -200,7 +227,9 @@ RegisterExportResult BuildRegisterFile(CertificateRepository &repo,
     const fs::path target = options.outputFolder / (batchNo + ".xml");
 
     fs::create_directories(options.outputFolder);
-    const OutputFolderLock folderLock(options.outputFolder);
+    const OutputFolderLock folderLock(options.outputFolder, [&tr](const std::string &batch) {
+        return BatchIsStamped(tr, batch);
+    });
     TempFile file(target);
     RegisterHeader header;
     header.softwareVersion = options.softwareVersion;
@@ -260,17 +289,32 @@ RegisterExportResult BuildRegisterFile(CertificateRepository &repo,
 
     file.write(RegisterFileTail());
     file.finish();
-    // The stamp and the file go together: a file that cannot be put in place
-    // takes the stamp back.
+    // The stamp and the file go together. With a commit given, the stamp is
+    // committed before the file is put in place: a kill in between leaves a
+    // complete part file of a stamped batch, which the next export puts in
+    // place (a file in place always has its certificates stamped). Without
+    // one, the file is put in place and the caller commits.
     fb::executeImmediate(tr, "SAVEPOINT LX_REGISTER_STAMP");
     try {
         repo.StampRegister(batchNo, result.writtenIds);
-        file.commit();
+        if (options.commitStamp) {
+            options.commitStamp();
+            file.keep();
+        } else {
+            file.commit();
+        }
     } catch (...) {
-        fb::executeImmediate(tr, "ROLLBACK TO SAVEPOINT LX_REGISTER_STAMP");
+        try {
+            fb::executeImmediate(tr, "ROLLBACK TO SAVEPOINT LX_REGISTER_STAMP");
+        } catch (...) {
+            // The first error is the one to tell; a lost connection undid it all.
+        }
         throw;
     }
-    fb::executeImmediate(tr, "RELEASE SAVEPOINT LX_REGISTER_STAMP");
+    if (options.commitStamp)
+        file.commit();
+    else
+        fb::executeImmediate(tr, "RELEASE SAVEPOINT LX_REGISTER_STAMP");
     result.file = target;
     result.batchNo = batchNo;
     return result;

@@ -1,8 +1,9 @@
 #pragma once
 // Building a register file from a selection of certificates, without windows:
 // the checks, the day's counter, the register rules per certificate (findings
-// come back to the caller), the file written under a temporary name and then
-// renamed into place, and the BATCHNO stamp of the certificates written. The
+// come back to the caller), the file written under a temporary name, the
+// BATCHNO stamp of the certificates written committed, and then the file
+// renamed into place. The
 // selection is read a chunk at a time and the file written as it goes, so a
 // selection of any size holds one chunk of records.
 
@@ -37,6 +38,10 @@ struct RegisterExportOptions
     // Told of each certificate the rules leave out, as it is met (the window
     // shows its error box there). May be empty.
     std::function<void(const RegisterFinding &)> onFinding;
+    // Commits the stamp (the session's retaining commit) before the file is
+    // put in place. May be empty: the file is put in place and the stamp left
+    // in the transaction for the caller to commit.
+    std::function<void()> commitStamp;
 };
 
 // "ЛН № ... заполнен некорректно." with the rule's text, as the window shows it.
@@ -62,7 +67,8 @@ const std::string &NotClosedQuestion();
 // Builds the register file of the given certificates, in the order given.
 // Throws lx::Error for the two checks (registration number, empty selection);
 // an exception from a rule or the database ends the build with no file and no
-// stamp. The stamp is left in the transaction; the caller commits.
+// stamp. A leftover part file of a killed export is put in place when its
+// batch is stamped and removed otherwise.
 RegisterExportResult BuildRegisterFile(CertificateRepository &repo,
                                        const std::vector<std::int64_t> &ids,
                                        const RegisterExportOptions &options, IMessages &messages);

@@ -79,25 +79,14 @@ void BuildRegisterFile(TfrmHL &window, TDM &dm, bool automatic, const RegisterHa
         options.onFinding = [&messages](const RegisterFinding &f) {
             messages.show(RegisterFindingMessage(f), kCaption, MsgIcon::Error);
         };
+        // The stamp is committed before the file is put in place: a file
+        // whose certificates are not marked would be built and sent again.
+        options.commitStamp = [&dm] { dm.Transact().commitRetaining(); };
         const std::vector<std::int64_t> ids = window.SelectedIdsInSelectionOrder();
         result = dm.Guard(
             [&] { return lx::BuildRegisterFile(editor.Repository(), ids, options, messages); });
         if (result.file.empty())
             return;
-        // The stamp is committed with the file in place: a file whose
-        // certificates are not marked would be built and sent again.
-        try {
-            dm.Guard([&] { dm.Transact().commitRetaining(); });
-        } catch (...) {
-            std::error_code ec;
-            fs::remove(result.file, ec);
-            try {
-                dm.Transact().rollbackRetaining();
-            } catch (...) {
-                // The commit's error is the one to show.
-            }
-            throw;
-        }
     }
     if (!automatic &&
         dm.Messages().show("Файл успешно сформирован. Подписать и отправить на шлюз Vaskor?",

@@ -4,8 +4,9 @@
 //  - the certificate database attaches and `gfix -v -full` finds nothing;
 //  - every certificate is wholly as before or wholly as after;
 //  - a register file is complete or absent: it reads, and holds exactly the
-//    certificates stamped with its batch; the next export runs and removes
-//    the part file a killed one left;
+//    certificates stamped with its batch; the next export runs, removes the
+//    part file a killed one left, or puts it in place when its batch is
+//    stamped;
 //  - the address classifier is wholly the old one or wholly the new one, and
 //    the next import finishes;
 //  - a pending replacement (BACKUP/BDLPU.fdb) is a sound database or absent;
@@ -350,29 +351,29 @@ Violations checkExport(const fs::path &home, const std::vector<std::string> &)
         return v;
     Batches files = registerFiles(home, v);
     Batches stamped = stampedBatches(home);
+    // The stamp is committed before the file goes in place: a kill in between
+    // leaves the complete part file, which the next export puts in place.
     for (const auto &[batch, numbers] : stamped)
-        if (!files.count(batch))
-            v.push_back(std::to_string(numbers.size()) + " certificates are stamped " + batch +
-                        " without its file");
-    // A file holds exactly the certificates stamped with its batch. Or none:
-    // the file is put in place before the stamp is committed, so a kill in
-    // between leaves a whole file whose number no stamp takes; the next
-    // export of the day takes that number and replaces the file.
-    for (const auto &[batch, numbers] : files) {
-        if (stamped[batch] == numbers)
-            continue;
-        if (stamped[batch].empty())
-            std::cout << "crash register_export: " << batch
-                      << ".xml is whole but not stamped (killed before the commit)" << std::endl;
-        else
+        if (!files.count(batch)) {
+            if (fs::exists(home / "OUTPUT" / (batch + ".xml.part")))
+                std::cout << "crash register_export: " << batch
+                          << " is stamped, its file not yet in place (killed before the rename)"
+                          << std::endl;
+            else
+                v.push_back(std::to_string(numbers.size()) + " certificates are stamped " + batch +
+                            " without its file");
+        }
+    // A file in place holds exactly the certificates stamped with its batch.
+    for (const auto &[batch, numbers] : files)
+        if (stamped[batch] != numbers)
             v.push_back("register file " + batch + ".xml holds " + std::to_string(numbers.size()) +
                         " certificates, " + std::to_string(stamped[batch].size()) +
                         " are stamped with its batch");
-    }
     if (!v.empty())
         return v;
-    // The next export runs, takes away the part file a killed one left, and
+    // The next export runs, settles the part file a killed one left, and
     // stamps every closed certificate with the batch of its whole file.
+    const Batches stampedBefore = stamped;
     const auto again = runChecked(cli(home, {"register", "export", "--closed"}));
     if (again.status != 0)
         return {"the next export fails (status " + std::to_string(again.status) +
@@ -382,6 +383,10 @@ Violations checkExport(const fs::path &home, const std::vector<std::string> &)
         if (e.path().extension() == ".part")
             v.push_back("the next export leaves " + e.path().filename().string());
     files = registerFiles(home, v);
+    for (const auto &[batch, numbers] : stampedBefore)
+        if (files[batch] != numbers)
+            v.push_back("after the next export the file of the stamped batch " + batch +
+                        " is not in place whole");
     stamped = stampedBatches(home);
     if (stamped.size() != 1 ||
         stamped.begin()->second.size() != static_cast<std::size_t>(kExported))

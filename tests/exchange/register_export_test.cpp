@@ -199,10 +199,39 @@ TEST_P(RegisterExport, AFileThatCannotBePutInPlaceTakesTheStampBack)
         << "no temporary file left";
 }
 
-// A killed export leaves its part file; the next one removes such leftovers
-// and nothing else: not a finished file, not a file of another name, not the
-// part file of an export still running (which holds the folder).
-TEST_P(RegisterExport, TheNextExportRemovesLeftoversOfKilledOnesOnly)
+// With the commit given, the file goes in place only once its stamp is
+// committed; a commit that fails leaves neither.
+TEST_P(RegisterExport, TheStampIsCommittedBeforeTheFileGoesInPlace)
+{
+    const std::int64_t c = storeSound(1);
+    const auto target = dir / "OUTPUT" / "L_1234567890_2014_03_05_01.xml";
+    lx::RegisterExportOptions options = exportOptions();
+    bool fileSeenAtCommit = true;
+    options.commitStamp = [&] {
+        fileSeenAtCommit = std::filesystem::exists(target);
+        throw lx::Error("связь с сервером потеряна");
+    };
+    EXPECT_THROW(lx::BuildRegisterFile(*repo, {c}, options, messages), lx::Error);
+    EXPECT_FALSE(fileSeenAtCommit) << "the file was in place before its stamp was committed";
+    EXPECT_EQ(batchOf(c), "<null>");
+    EXPECT_TRUE(outputFiles().empty());
+
+    options.commitStamp = [&] {
+        fileSeenAtCommit = std::filesystem::exists(target);
+        tr->commitRetaining();
+    };
+    const lx::RegisterExportResult r = lx::BuildRegisterFile(*repo, {c}, options, messages);
+    EXPECT_EQ(r.file, target);
+    EXPECT_FALSE(fileSeenAtCommit);
+    EXPECT_EQ(batchOf(c), "L_1234567890_2014_03_05_01");
+    EXPECT_EQ(outputFiles(), (std::vector<std::string>{"L_1234567890_2014_03_05_01.xml"}));
+}
+
+// A killed export leaves its part file; the next one removes such leftovers,
+// or puts them in place when their batch is stamped, and touches nothing
+// else: not a finished file, not a file of another name, not the part file
+// of an export still running (which holds the folder).
+TEST_P(RegisterExport, TheNextExportSettlesLeftoversOfKilledOnesOnly)
 {
     const std::int64_t c = storeSound(1);
     const auto out = dir / "OUTPUT";
@@ -225,10 +254,17 @@ TEST_P(RegisterExport, TheNextExportRemovesLeftoversOfKilledOnesOnly)
         ::close(fd);
         EXPECT_TRUE(std::filesystem::exists(out / running)) << "a running export's file is gone";
     }
-    // Now nobody holds it: the part file is a leftover.
+    // Now nobody holds it: the part file is a leftover. So is one whose
+    // batch was stamped and committed before the kill: that one is complete
+    // and goes in place.
+    const std::int64_t s = storeSound(2);
+    repo->StampRegister("L_1234567890_2014_03_04_07", {s});
+    lxtest::WriteFile(out / "L_1234567890_2014_03_04_07.xml.part", "stamped");
     EXPECT_FALSE(build({c}).file.empty());
+    EXPECT_EQ(lxtest::ReadFile(out / "L_1234567890_2014_03_04_07.xml"), "stamped");
     std::set<std::string> expected = {"L_1234567890_2014_03_05_01.xml",
-                                      "L_1234567890_2014_03_05_02.xml"};
+                                      "L_1234567890_2014_03_05_02.xml",
+                                      "L_1234567890_2014_03_04_07.xml"};
     for (const auto &[name, text] : kept) {
         expected.insert(name);
         EXPECT_EQ(lxtest::ReadFile(out / name), text) << name;
