@@ -13,9 +13,11 @@ fi
 export LANERIX_TEST_SERVER=127.0.0.1
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 600
-# Every fuzz target for 20 seconds on its corpus. (The sanitizer build of the
-# plain C++ tests, scripts/test-asan.sh, joins here once it has run clean.)
+# Every fuzz target for 20 seconds on its corpus, then the plain C++ tests
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, built on the
+# fuzz targets' libraries.
 bash scripts/fuzz.sh all 20
+bash scripts/test-asan.sh
 # The Debian package: built, installed, used as an ordinary user, removed and
 # purged (root only: it installs packages).
 if [ "$(id -u)" -eq 0 ]; then
