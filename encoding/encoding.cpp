@@ -3,9 +3,52 @@
 #include <cerrno>
 #include <iconv.h>
 #include <stdexcept>
+#include <vector>
 
 namespace lx::enc {
 namespace {
+
+// Opening a conversion costs far more than converting a field, and every text
+// read from the database is converted: each thread keeps its descriptors.
+class Descriptors
+{
+public:
+    ~Descriptors()
+    {
+        for (const Entry &e : m_entries)
+            iconv_close(e.cd);
+    }
+    iconv_t get(const char *to, const char *from)
+    {
+        for (const Entry &e : m_entries)
+            if (e.to == to && e.from == from) {
+                iconv(e.cd, nullptr, nullptr, nullptr, nullptr); // back to the initial state
+                return e.cd;
+            }
+        iconv_t cd = iconv_open(to, from);
+        if (cd == reinterpret_cast<iconv_t>(-1))
+            throw std::runtime_error(std::string("iconv: no conversion from ") + from + " to " +
+                                     to);
+        m_entries.push_back({to, from, cd});
+        return cd;
+    }
+
+private:
+    // Keyed by the addresses of the names: only this file's literals come here.
+    struct Entry
+    {
+        const char *to;
+        const char *from;
+        iconv_t cd;
+    };
+    std::vector<Entry> m_entries;
+};
+
+iconv_t descriptor(const char *to, const char *from)
+{
+    thread_local Descriptors descriptors;
+    return descriptors.get(to, from);
+}
 
 std::string convert(std::string_view in, const char *to, const char *from)
 {
@@ -19,9 +62,7 @@ std::string convert(std::string_view in, const char *to, const char *from)
     if (ascii)
         return std::string(in);
 
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        throw std::runtime_error(std::string("iconv: no conversion from ") + from + " to " + to);
+    iconv_t cd = descriptor(to, from);
     std::string out;
     out.resize(in.size() * 4 + 8);
     char *src = const_cast<char *>(in.data());
@@ -52,7 +93,6 @@ std::string convert(std::string_view in, const char *to, const char *from)
         break; // E2BIG cannot happen with the reserve above
     }
     out.resize(out.size() - dstLeft);
-    iconv_close(cd);
     return out;
 }
 
