@@ -1,8 +1,10 @@
 // Register file export against a raw fetch. See CMakeLists.txt.
 #include "certificates/certificate_repository.h"
+#include "certificates/certificate_rules.h"
 #include "common/messages.h"
 #include "dbadmin/database_create.h"
 #include "exchange/register_export.h"
+#include "exchange/register_rows.h"
 #include "tests/support/temp_dir.h"
 
 #include "bench/support/time_collector.h"
@@ -114,36 +116,49 @@ const Table &table()
     return t;
 }
 
-// The whole build of the file, stamp included; the stamp is rolled back
-// (outside the timing) so that every run finds the same table.
-void BM_RegisterExport(benchmark::State &state)
+// Runs `work` on the table in a transaction of its own, timed; then, outside
+// the timing, rolls the transaction back so that every run finds the same
+// table, and runs `undo`. `work` returns what went wrong, or nothing.
+template <class Work, class Undo>
+void timedThenRolledBack(benchmark::State &state, Work work, Undo undo)
 {
     const Table &t = table();
     fb::Database db;
     db.attach(t.params);
-    lx::RecordingMessages messages(lx::RecordingMessages::Mode::Lenient);
-    std::size_t written = 0;
     for (auto _ : state) {
         fb::Transaction tr(db);
         tr.start();
-        lx::CertificateRepository repo(tr);
-        lx::RegisterExportOptions o;
-        o.outputFolder = folder() / "OUTPUT";
-        o.lpuId = t.lpuId;
-        o.author = "Петров П.П.";
-        o.softwareVersion = "1.0.0.0";
-        o.today = day(400);
-        o.commitRetaining = [&tr] { tr.commitRetaining(); };
-        const lx::RegisterExportResult r = lx::BuildRegisterFile(repo, t.ids, o, messages);
-        written += r.writtenIds.size();
+        const std::string error = work(t, tr);
         state.PauseTiming();
-        if (r.writtenIds.size() != t.ids.size())
-            state.SkipWithError("not every certificate was written");
+        if (!error.empty())
+            state.SkipWithError(error.c_str());
         tr.rollback();
-        fs::remove(r.file);
+        undo();
         state.ResumeTiming();
     }
-    benchmark::DoNotOptimize(written);
+}
+
+// The whole build of the file, stamp included.
+void BM_RegisterExport(benchmark::State &state)
+{
+    lx::RecordingMessages messages(lx::RecordingMessages::Mode::Lenient);
+    fs::path file;
+    timedThenRolledBack(
+        state,
+        [&](const Table &t, fb::Transaction &tr) -> std::string {
+            lx::CertificateRepository repo(tr);
+            lx::RegisterExportOptions o;
+            o.outputFolder = folder() / "OUTPUT";
+            o.lpuId = t.lpuId;
+            o.author = "Петров П.П.";
+            o.softwareVersion = "1.0.0.0";
+            o.today = day(400);
+            o.commitRetaining = [&tr] { tr.commitRetaining(); };
+            const lx::RegisterExportResult r = lx::BuildRegisterFile(repo, t.ids, o, messages);
+            file = r.file;
+            return r.writtenIds.size() == t.ids.size() ? "" : "not every certificate was written";
+        },
+        [&] { fs::remove(file); });
 }
 
 // The same rows, every column, with one plain query.
@@ -172,6 +187,55 @@ void BM_RawFetch(benchmark::State &state)
     benchmark::DoNotOptimize(chars);
 }
 
+// Two parts of the export on their own, to show where its time goes: the
+// reads of the selection with the register rules, and the stamp.
+void BM_ReadAndRules(benchmark::State &state)
+{
+    timedThenRolledBack(
+        state,
+        [](const Table &t, fb::Transaction &tr) -> std::string {
+            lx::CertificateRepository repo(tr);
+            lx::RegisterRows rows(repo, t.ids);
+            const lx::RuleContext context{rows, [] {}};
+            std::size_t checked = 0;
+            while (rows.next())
+                for (const auto &[id, r] : rows.chunk())
+                    checked += lx::FirstCertificateError(*r, context).empty() ? 1 : 0;
+            return checked == t.ids.size() ? "" : "a certificate failed the rules";
+        },
+        [] {});
+}
+
+void BM_Stamp(benchmark::State &state)
+{
+    timedThenRolledBack(
+        state,
+        [](const Table &t, fb::Transaction &tr) -> std::string {
+            lx::CertificateRepository repo(tr);
+            return repo.StampRegister("L_1_2020_01_01_01", t.ids) == t.ids.size()
+                       ? ""
+                       : "not every certificate was stamped";
+        },
+        [] {});
+}
+
+// The stamp's own floor: one plain update of the same rows' BATCHNO.
+void BM_PlainUpdate(benchmark::State &state)
+{
+    timedThenRolledBack(
+        state,
+        [](const Table &t, fb::Transaction &tr) -> std::string {
+            fb::Statement st(tr,
+                             "update BD_HL set BATCHNO = 'L_1_2020_01_01_01' where IS_CLOSED > 0");
+            st.execute();
+            return st.rowsAffected() == t.ids.size() ? "" : "rows missing";
+        },
+        [] {});
+}
+
+BENCHMARK(BM_ReadAndRules)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Stamp)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainUpdate)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RegisterExport)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawFetch)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -191,5 +255,15 @@ int main(int argc, char **argv)
         std::printf("register file of %d certificates: export %.1f ms, raw fetch %.1f ms, "
                     "ratio %.2f (goal <= 1.50)\n",
                     kCertificates, exported->second, raw->second, exported->second / raw->second);
+    const auto reads = reporter.times.find("BM_ReadAndRules/real_time");
+    const auto stamp = reporter.times.find("BM_Stamp/real_time");
+    const auto update = reporter.times.find("BM_PlainUpdate/real_time");
+    if (reads != reporter.times.end() && stamp != reporter.times.end() &&
+        update != reporter.times.end() && raw != reporter.times.end() && raw->second > 0 &&
+        update->second > 0)
+        std::printf("of which: reads with the rules %.1f ms (%.2f of the raw fetch), stamp %.1f ms "
+                    "(%.2f of the raw fetch, %.2f of one plain update of the same rows, %.1f ms)\n",
+                    reads->second, reads->second / raw->second, stamp->second,
+                    stamp->second / raw->second, stamp->second / update->second, update->second);
     return 0;
 }
