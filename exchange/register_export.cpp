@@ -160,8 +160,7 @@ public:
         if (::close(fd) != 0)
             fail("Не удалось записать файл ");
     }
-    // The complete file stays under its temporary name even if it cannot be
-    // put in place: its stamp is committed.
+    // The complete file stays under its temporary name whatever happens.
     void keep() { m_kept = true; }
     // Puts the complete file in place of the target.
     void commit()
@@ -294,15 +293,14 @@ RegisterExportResult BuildRegisterFile(CertificateRepository &repo,
     // complete part file of a stamped batch, which the next export puts in
     // place (a file in place always has its certificates stamped). Without
     // one, the file is put in place and the caller commits.
+    const bool commitHere = static_cast<bool>(options.commitStamp);
     fb::executeImmediate(tr, "SAVEPOINT LX_REGISTER_STAMP");
     try {
         repo.StampRegister(batchNo, result.writtenIds);
-        if (options.commitStamp) {
+        if (commitHere)
             options.commitStamp();
-            file.keep();
-        } else {
+        else
             file.commit();
-        }
     } catch (...) {
         try {
             fb::executeImmediate(tr, "ROLLBACK TO SAVEPOINT LX_REGISTER_STAMP");
@@ -311,10 +309,14 @@ RegisterExportResult BuildRegisterFile(CertificateRepository &repo,
         }
         throw;
     }
-    if (options.commitStamp)
+    if (commitHere) {
+        // The stamp is committed (with its savepoint): the part file stays for
+        // the next export even if it cannot be put in place now.
+        file.keep();
         file.commit();
-    else
+    } else {
         fb::executeImmediate(tr, "RELEASE SAVEPOINT LX_REGISTER_STAMP");
+    }
     result.file = target;
     result.batchNo = batchNo;
     return result;

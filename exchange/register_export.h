@@ -3,9 +3,8 @@
 // the checks, the day's counter, the register rules per certificate (findings
 // come back to the caller), the file written under a temporary name, the
 // BATCHNO stamp of the certificates written committed, and then the file
-// renamed into place. The
-// selection is read a chunk at a time and the file written as it goes, so a
-// selection of any size holds one chunk of records.
+// renamed into place. The selection is read a chunk at a time and the file
+// written as it goes, so a selection of any size holds one chunk of records.
 
 #include "certificates/certificate_repository.h"
 #include "common/messages.h"
@@ -67,8 +66,9 @@ const std::string &NotClosedQuestion();
 // Builds the register file of the given certificates, in the order given.
 // Throws lx::Error for the two checks (registration number, empty selection);
 // an exception from a rule or the database ends the build with no file and no
-// stamp. A leftover part file of a killed export is put in place when its
-// batch is stamped and removed otherwise.
+// stamp, except a rename that fails after the stamp is committed: its part
+// file stays for the next export. A leftover part file of a killed export is
+// put in place when its batch is stamped and removed otherwise.
 RegisterExportResult BuildRegisterFile(CertificateRepository &repo,
                                        const std::vector<std::int64_t> &ids,
                                        const RegisterExportOptions &options, IMessages &messages);
