@@ -3,6 +3,7 @@
 // provider for "host:path".
 
 #include "fbdb/internal.h"
+#include "fbdb/shared_engine.h"
 
 #include <clocale>
 #include <ibase.h>
@@ -29,6 +30,7 @@ Firebird::IMaster *master()
 {
     static Firebird::IMaster *const m = [] {
         ensureUtf8CharacterType();
+        useSharedEmbeddedEngine();
         return Firebird::fb_get_master_interface();
     }();
     return m;

@@ -1,0 +1,5 @@
+// Carries the precompiled headers of the test executables; never run.
+int main()
+{
+    return 0;
+}
