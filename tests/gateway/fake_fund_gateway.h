@@ -10,6 +10,10 @@
 //     FakeFundGateway::receiptLinkPage(id)}); fund.setFile(fund.certificatePath(2025),
 //     certificateBytes);
 //     ... fund.uploads() ...
+//
+// It is as strict as a real web server: the upload answers only a POST of
+// multipart/form-data (405 and 415 otherwise), the state, receipt and other
+// pages only a GET (405).
 
 #include "gateway/gateway_config.h"
 
@@ -84,6 +88,7 @@ private:
     {
         int status = 200;
         std::string body;
+        std::string allow; // the Allow header of a 405
     };
     void serve();
     void handle(int fd);
