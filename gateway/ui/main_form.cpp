@@ -500,7 +500,7 @@ void TMainForm::TakeRegisterFile(const std::filesystem::path &file, bool automat
 {
     if (m_busy) {
         // The fields belong to the request that runs.
-        m_messages.show("Идет обмен с шлюзом Vaskor. Файл \"" + file.string() +
+        m_messages.show("Идет обмен со шлюзом Vaskor. Файл \"" + file.string() +
                             "\" можно выбрать для отправки после его окончания.",
                         "Внимание", MsgIcon::Information);
         return;
