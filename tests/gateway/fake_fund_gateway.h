@@ -24,6 +24,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace lx::test {
@@ -86,7 +87,10 @@ public:
 private:
     struct Response
     {
-        int status = 200;
+        Response(int s = 200, std::string b = {}, std::string a = {})
+            : status(s), body(std::move(b)), allow(std::move(a))
+        {}
+        int status;
         std::string body;
         std::string allow; // the Allow header of a 405
     };
