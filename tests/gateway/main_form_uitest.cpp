@@ -380,17 +380,18 @@ TEST_F(GatewayWindowSigning, ADamagedRegisterIsNeitherSignedNorSent)
     // A Form 4 report was recognised and signed before: its kind and gateway
     // must not carry over to the next file.
     const fs::path form4 = dir / "F4.xml";
-    lx::testing::writeFile(form4, "<F4REPORT><R1>1</R1></F4REPORT>");
+    lx::testing::writeFile(form4, "<F4REPORT><R1>" + std::string(200, '1') + "</R1></F4REPORT>");
     w->eFileIn->setText(qs(form4));
     ASSERT_TRUE(w->RecognizeDocument(qs(form4)));
-    ASSERT_TRUE(w->SignAndEncrypt()) << (messages.shown.empty() ? "" : messages.shown[0].text);
+    ASSERT_TRUE(w->SignAndEncrypt()) << w->statusText->text().toStdString();
     ASSERT_TRUE(fs::exists(dir / "F4.ef4"));
 
     const fs::path reg = dir / "OUTPUT" / "L_1027700000001_2026_12_13_01.xml";
     const fs::path out = dir / "OUTPUT" / "L_1027700000001_2026_12_13_01.eln";
     fs::create_directories(reg.parent_path());
     lx::testing::writeFile(reg, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<LPU><ROWSET>"
-                                "<ROW><LN_CODE>9000000001</LN_CODE>");
+                                "<ROW><LN_CODE>9000000001</LN_CODE>" +
+                                    std::string(200, ' '));
     w->TakeRegisterFile(reg, true);
     ASSERT_FALSE(messages.shown.empty());
     EXPECT_EQ(messages.shown.back().text.rfind("Ошибка открытия файла: ", 0), 0u)
