@@ -283,7 +283,7 @@ TEST_F(GatewayWindow, AListRebuiltDuringAStateQueryGetsTheResultInTheQueriedRow)
     EXPECT_EQ(fund.countRequests("statusreport"), 1);
     ASSERT_EQ(w->gRep->rowCount(), 1);
     EXPECT_EQ(w->gRep->item(0, 0)->text().toStdString(), second);
-    EXPECT_EQ(w->gRep->item(0, 4)->text(), QStringLiteral("Обнаружены ошибки."));
+    EXPECT_EQ(w->gRep->item(0, 4)->text().toStdString(), gateway::kStateErrors);
     EXPECT_TRUE(fs::exists(arc / second / (second + ".err")));
     std::ifstream opened(dir / "opened");
     std::string url;
