@@ -24,8 +24,19 @@ struct ReaderFree
     void operator()(xmlTextReaderPtr r) const { xmlFreeTextReader(r); }
 };
 
-// Silences libxml2's own printing; the failure is reported by the caller.
-void quiet(void *, xmlErrorPtr) {}
+// Keeps the first well-formedness error for the message instead of libxml2's
+// own printing. Lesser errors (an entity a DTD that is never loaded would
+// declare) leave the document readable.
+void firstError(void *context, xmlErrorPtr error)
+{
+    auto *text = static_cast<std::string *>(context);
+    if (!text->empty() || !error || error->level != XML_ERR_FATAL)
+        return;
+    std::string message = error->message ? error->message : "";
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
+        message.pop_back();
+    *text = "строка " + std::to_string(error->line) + ": " + message;
+}
 
 } // namespace
 
@@ -58,24 +69,29 @@ Recognition RecognizeDocument(const std::string &fileIn, const std::string &file
 {
     Recognition r;
     r.fileOut = fileOut;
+    // A damaged file must never be signed and sent, so the whole file is read,
+    // not just its root. Nothing is fetched: no network, no external DTD, and
+    // entities are not substituted.
     std::unique_ptr<xmlTextReader, ReaderFree> reader(xmlReaderForFile(
         fileIn.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
     if (!reader) {
         r.error = "Ошибка открытия файла: Не удалось открыть файл \"" + fileIn + "\".";
         return r;
     }
-    xmlTextReaderSetStructuredErrorHandler(reader.get(), quiet, nullptr);
+    std::string error;
+    xmlTextReaderSetStructuredErrorHandler(reader.get(), firstError, &error);
     std::string root;
     int rc = 0;
     while ((rc = xmlTextReaderRead(reader.get())) == 1) {
-        if (xmlTextReaderNodeType(reader.get()) == XML_READER_TYPE_ELEMENT) {
+        if (root.empty() && xmlTextReaderNodeType(reader.get()) == XML_READER_TYPE_ELEMENT) {
             const xmlChar *name = xmlTextReaderConstName(reader.get());
             root = name ? reinterpret_cast<const char *>(name) : "";
-            break;
         }
     }
-    if (root.empty()) {
-        r.error = "Ошибка открытия файла: Файл \"" + fileIn + "\" не является XML-документом.";
+    if (rc != 0 || !error.empty() || root.empty()) {
+        r.error = "Ошибка открытия файла: Файл \"" + fileIn +
+                  "\" поврежден или не является XML-документом" +
+                  (error.empty() ? std::string(".") : " (" + error + ").");
         return r;
     }
     r.kind = kindOfRoot(root);

@@ -29,9 +29,10 @@ struct Recognition
     std::string error;   // the message box text after a failure
 };
 
-// Reads the root element of the file (the rest is not loaded; no network, no
-// external entities) and proposes the output: fileIn with its extension replaced
-// by the kind's, unless fileOut contains ".esr".
+// Parses the whole file (no network, no external DTD, no entity substitution):
+// a file that is not well-formed XML has no kind, with a message saying where
+// it breaks. Proposes the output: fileIn with its extension replaced by the
+// kind's, unless fileOut contains ".esr".
 Recognition RecognizeDocument(const std::string &fileIn, const std::string &fileOut);
 
 // fileIn with its extension replaced by "." + ext.

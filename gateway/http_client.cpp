@@ -56,9 +56,11 @@ HttpClient::~HttpClient() = default;
 void *HttpClient::prepare(const std::string &url, std::string &body, char *errorBuffer)
 {
     CURL *c = m_handle->curl;
-    // Keeps the cookies, forgets the previous request's method and form.
-    curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    // Keeps the cookies, forgets the previous request's form and method. The
+    // order matters: libcurl makes any request with CURLOPT_MIMEPOST set, null
+    // included, a POST, so the method is set back to GET after the form is dropped.
     curl_easy_setopt(c, CURLOPT_MIMEPOST, nullptr);
+    curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");

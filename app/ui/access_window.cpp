@@ -20,6 +20,7 @@ TfrmAccess::TfrmAccess(TDM &dm, QWidget *parent)
     setModal(true);
 
     lblLpu = new QLabel(QString::fromStdString(dm.LpuName), this);
+    lblLpu->setTextFormat(Qt::PlainText);
     lblLpu->setObjectName(QStringLiteral("lblLpu"));
     lblLpu->setAlignment(Qt::AlignCenter);
     lblLpu->setWordWrap(true);

@@ -164,8 +164,11 @@ void TfrmMainLPU::buildStatusBar()
 {
     DatabasePanel = new QLabel(this);
     DatabasePanel->setObjectName(QStringLiteral("stbDatabase"));
+    // A database location and a user name are data, not markup.
+    DatabasePanel->setTextFormat(Qt::PlainText);
     UserPanel = new QLabel(this);
     UserPanel->setObjectName(QStringLiteral("stbUser"));
+    UserPanel->setTextFormat(Qt::PlainText);
     SelectedRowsPanel = new QLabel(this);
     SelectedRowsPanel->setObjectName(QStringLiteral("stbSelectedRows"));
     SelectedRowsPanel->setFixedWidth(kSelectedRowsPanelWidth);

@@ -36,9 +36,12 @@ TfrNewVersion::TfrNewVersion(const web::TNotice &notice, QWidget *parent) : QDia
     setWindowTitle(QStringLiteral("Внимание"));
     lbText = new QLabel(QString::fromStdString(notice.text), this);
     lbText->setObjectName(QStringLiteral("lbText"));
+    // Both texts come from the web site's answer: shown as they are, never as markup.
+    lbText->setTextFormat(Qt::PlainText);
     lbText->setAlignment(Qt::AlignCenter);
     lbLink = new QLabel(QString::fromStdString(notice.link), this);
     lbLink->setObjectName(QStringLiteral("lbLink"));
+    lbLink->setTextFormat(Qt::PlainText);
     lbLink->setAlignment(Qt::AlignCenter);
     lbLink->setCursor(Qt::PointingHandCursor);
     lbLink->setToolTip(QString::fromStdString(notice.link));

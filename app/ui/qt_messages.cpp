@@ -114,6 +114,8 @@ MsgResult QtMessages::show(const std::string &text, const std::string &caption, 
 {
     QMessageBox box(toQt(icon), QString::fromStdString(caption), QString::fromStdString(text),
                     toQt(buttons), parentWindow());
+    // Messages carry outside text (answers, pages, file contents): never markup.
+    box.setTextFormat(Qt::PlainText);
     if (m_report) {
         ReportLine("message: " + caption + "|" + text);
         const auto answer = harmless(buttons);

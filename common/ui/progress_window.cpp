@@ -33,6 +33,7 @@ QLabel *valueLabel(QGridLayout *grid, int row, const char *caption, const char *
 {
     grid->addWidget(new QLabel(QString::fromUtf8(caption)), row, 0);
     auto *label = new QLabel(QString::fromUtf8(initial));
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(QString::fromLatin1(name));
     grid->addWidget(label, row, 1);
     return label;
@@ -74,6 +75,7 @@ TfrmProgr::TfrmProgr(QWidget *parent)
     auto *sl = new QVBoxLayout(status);
     m_status = new QLabel(QStringLiteral("Текущее действие"));
     m_status->setObjectName(QStringLiteral("Status"));
+    m_status->setTextFormat(Qt::PlainText);
     sl->addWidget(m_status);
     top->addWidget(status);
 
@@ -107,6 +109,8 @@ TfrmProgr::TfrmProgr(QWidget *parent)
     m_panelLines->setObjectName(QStringLiteral("Lines"));
     m_panelStatus = new QLabel;
     m_panelStatus->setObjectName(QStringLiteral("PanelStatus"));
+    // The status repeats what an operation read (a file's, a server's text).
+    m_panelStatus->setTextFormat(Qt::PlainText);
     bar->addWidget(m_panelLines, 1);
     bar->addWidget(m_panelStatus, 3);
     top->addWidget(bar);

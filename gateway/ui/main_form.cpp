@@ -33,6 +33,7 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -41,6 +42,7 @@
 #include <QVBoxLayout>
 
 #include <ctime>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -75,6 +77,28 @@ QPushButton *buttonFor(QAction *action, QWidget *parent)
 }
 
 } // namespace
+
+// The window is busy for as long as one request to the gateway runs; the
+// commands follow at once, not at the next idle update.
+class TMainForm::BusyScope
+{
+public:
+    explicit BusyScope(TMainForm &window) : m_window(window)
+    {
+        m_window.m_busy = true;
+        m_window.UpdateActions();
+    }
+    ~BusyScope()
+    {
+        m_window.m_busy = false;
+        m_window.UpdateActions();
+    }
+    BusyScope(const BusyScope &) = delete;
+    BusyScope &operator=(const BusyScope &) = delete;
+
+private:
+    TMainForm &m_window;
+};
 
 void TMainForm::waitResponsive(std::chrono::milliseconds d)
 {
@@ -130,6 +154,8 @@ TMainForm::TMainForm(IMessages &messages, const QStringList &arguments, QWidget 
     connectionIcon->installEventFilter(this);
     statusText = new QLabel(this);
     statusText->setObjectName(QStringLiteral("statusText"));
+    // The panel shows the gateway's answers: never as markup.
+    statusText->setTextFormat(Qt::PlainText);
     statusBar()->addWidget(connectionIcon);
     statusBar()->addWidget(statusText, 1);
     SetConnected(false);
@@ -406,9 +432,12 @@ void TMainForm::UpdateActions()
     const bool ready = cbProv->currentIndex() >= 0 && !cbProv->currentText().isEmpty() &&
                        !ePrivCert->text().isEmpty() && !ePubCert->text().isEmpty() &&
                        !eFileIn->text().isEmpty() && !eFileOut->text().isEmpty();
-    acDo->setEnabled(ready);
+    // While a request runs, nothing may send again or change the list it
+    // will write its result into.
+    const bool idle = !m_busy;
+    acDo->setEnabled(idle && ready);
     std::error_code ec;
-    acSend->setEnabled(ready && fs::exists(s(eFileOut->text()), ec));
+    acSend->setEnabled(idle && ready && fs::exists(s(eFileOut->text()), ec));
     acCheckSign->setEnabled(!eFileSigned->text().isEmpty());
     bool haveResult = false;
     if (const ReportRow *row = currentRow()) {
@@ -417,9 +446,14 @@ void TMainForm::UpdateActions()
                      fs::exists(folder / (row->id + ".xml"), ec);
     }
     acShowFinalXml->setEnabled(haveResult);
-    acLoadKvit->setEnabled(currentRow() != nullptr);
+    acLoadKvit->setEnabled(idle && currentRow() != nullptr);
     acShowSrc->setEnabled(currentRow() != nullptr);
-    acDelCurRec->setEnabled(currentRow() != nullptr);
+    acDelCurRec->setEnabled(idle && currentRow() != nullptr);
+    for (QAction *a : {acLoadCert, acProxy, acTestConn, ArcRec_Arc, ArcRec_Res, acGreedRefresh})
+        a->setEnabled(idle);
+    for (QAction *a : std::as_const(sortItems))
+        a->setEnabled(idle);
+    ExPageControl1->tabBar()->setEnabled(idle);
     for (QAction *a : {acLoadCert, acSend, acLoadKvit})
         a->setVisible(!m_networkHidden);
 }
@@ -435,26 +469,51 @@ void TMainForm::pageChanged(int index)
         FillReportList();
 }
 
-void TMainForm::RecognizeDocument(const QString &path)
+bool TMainForm::RecognizeDocument(const QString &path)
 {
     const Recognition r = gateway::RecognizeDocument(s(path), s(eFileOut->text()));
     if (!r.kind) {
         m_messages.show(r.error, "Внимание", MsgIcon::Information);
-        return;
+        return false;
     }
     m_settings.encExt = r.kind->ext;
     eKindDoc->setText(QString::fromUtf8(r.kind->caption));
     eFileOut->setText(q(r.fileOut));
+    return true;
+}
+
+bool TMainForm::inputParses()
+{
+    // The input may have changed on disk or in the field since it was chosen:
+    // what is signed and sent is read whole once more, and its kind decides.
+    const Recognition r = gateway::RecognizeDocument(s(eFileIn->text()), s(eFileOut->text()));
+    if (!r.kind) {
+        m_messages.show(r.error, "Внимание", MsgIcon::Information);
+        return false;
+    }
+    m_settings.encExt = r.kind->ext;
+    eKindDoc->setText(QString::fromUtf8(r.kind->caption));
+    return true;
 }
 
 void TMainForm::TakeRegisterFile(const std::filesystem::path &file, bool automatic)
 {
+    if (m_busy) {
+        // The fields belong to the request that runs.
+        m_messages.show("Идет обмен со шлюзом Vaskor. Файл \"" + file.string() +
+                            "\" можно выбрать для отправки после его окончания.",
+                        "Внимание", MsgIcon::Information);
+        return;
+    }
     ExPageControl1->setCurrentIndex(0);
     eFileIn->setText(q(file.string()));
     std::filesystem::path out = file;
     out.replace_extension(".eln");
     eFileOut->setText(q(out.string()));
-    RecognizeDocument(eFileIn->text());
+    // A file that is not recognised goes no further: the previous kind's
+    // extension and gateway are not for it.
+    if (!RecognizeDocument(eFileIn->text()))
+        return;
     if (automatic && SignAndEncrypt())
         Send();
 }
@@ -534,6 +593,8 @@ void TMainForm::chooseFileSigned()
 
 bool TMainForm::SignAndEncrypt()
 {
+    if (m_busy || !inputParses())
+        return false;
     m_settings.provName = s(cbProv->currentText());
     m_settings.provType = cbProv->currentData().toInt();
     return m_crypto->SignAndEncryptFile({s(eFileIn->text()), s(eFileOut->text()),
@@ -552,30 +613,40 @@ bool TMainForm::editProxyDialog(ProxySettings &proxy)
 
 void TMainForm::Send()
 {
+    if (m_busy || !inputParses())
+        return;
+    BusyScope busy(*this);
+    // Taken now: the fields may change while the connection check and the
+    // spacing let events run.
+    const TGatewayTransport::UploadRequest request{s(eFileIn->text()), s(eFileOut->text()),
+                                                   m_settings.encExt, rbTest->isChecked(),
+                                                   s(ePrivCert->text())};
     if (!m_transport->EnsureConnection(m_testMode,
                                        [this](ProxySettings &p) { return editProxyDialog(p); })) {
         m_networkHidden = true;
         UpdateActions();
     }
     SetConnected(m_transport->lastConnected());
-    const auto r = m_transport->Upload({s(eFileIn->text()), s(eFileOut->text()), m_settings.encExt,
-                                        rbTest->isChecked(), s(ePrivCert->text())});
+    const auto r = m_transport->Upload(request);
     if (r.ok)
         FillReportList();
 }
 
 void TMainForm::LoadKvit()
 {
-    const ReportRow *row = currentRow();
-    if (!row)
+    const ReportRow *current = currentRow();
+    if (!current || m_busy)
         return;
-    const int index = gRep->currentRow();
+    // A copy: the list may be rebuilt while the query waits between polls.
+    const ReportRow row = *current;
     using Outcome = TGatewayTransport::StateOutcome;
-    const auto r = m_transport->QueryState(row->id, row->type, row->state, rbTest->isChecked());
-    if (!r.state.empty()) {
-        m_rows[static_cast<std::size_t>(index)].state = r.state;
-        gRep->item(index, 4)->setText(q(r.state));
+    TGatewayTransport::StateResult r;
+    {
+        BusyScope busy(*this);
+        r = m_transport->QueryState(row.id, row.type, row.state, rbTest->isChecked());
     }
+    if (!r.state.empty())
+        setRowState(row.id, r.state);
     switch (r.outcome) {
     case Outcome::StoredReceipt:
     case Outcome::Receipt:
@@ -597,6 +668,19 @@ void TMainForm::LoadKvit()
     }
 }
 
+void TMainForm::setRowState(const std::string &id, const std::string &state)
+{
+    // The row is found again by its identifier; a report deleted meanwhile
+    // has no row to update.
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].id != id)
+            continue;
+        m_rows[i].state = state;
+        if (QTableWidgetItem *item = gRep->item(static_cast<int>(i), 4))
+            item->setText(q(state));
+    }
+}
+
 void TMainForm::CheckReceipt()
 {
     WebBrowser1->ShowHtml({});
@@ -613,6 +697,9 @@ void TMainForm::CheckReceipt()
 
 void TMainForm::LoadCertificates()
 {
+    if (m_busy)
+        return;
+    BusyScope busy(*this);
     if (m_transport->LoadCertificates(m_year, m_settings))
         ePubCert->setText(q(m_settings.pub.displayText()));
 }

@@ -48,7 +48,9 @@ public:
     void SaveSettings();
     void UpdateActions();
     void ShowStatus(const QString &text);
-    void RecognizeDocument(const QString &path);
+    // False (after the message) when the file has no kind: it then keeps the
+    // previous kind and output name, and nothing may be signed or sent from it.
+    bool RecognizeDocument(const QString &path);
     void FillReportList();
     void SortReportList(int column);
     bool SignAndEncrypt();
@@ -58,6 +60,10 @@ public:
     void LoadCertificates();
     bool TestConnection();
     void SetConnected(bool connected);
+    // While a request to the gateway runs (the polls, the upload spacing) the
+    // window handles events, but the commands that send or change the list are
+    // disabled.
+    bool busy() const { return m_busy; }
 
     // A finished register file arrives: the input field takes it, the output
     // field the same path with ".eln", and the document is recognised; in
@@ -112,6 +118,9 @@ private:
     const ReportRow *currentRow() const;
     void showRows();
     bool editProxyDialog(ProxySettings &proxy);
+    bool inputParses();
+    void setRowState(const std::string &id, const std::string &state);
+    class BusyScope;
 
     IMessages &m_messages;
     GatewaySettings m_settings;
@@ -119,6 +128,7 @@ private:
     bool m_testMode = false;
     bool m_networkHidden = false;
     bool m_connected = false;
+    bool m_busy = false;
     int m_year = 0;
     std::vector<ReportRow> m_rows;
     HttpClient m_http;

@@ -144,6 +144,7 @@ T_Reference::T_Reference(TDM &dm, TDMm &dmm, std::unique_ptr<TReferenceBook> boo
     dxStatusBar = new QStatusBar(this);
     dxStatusBar->setSizeGripEnabled(false);
     StatusPanel = new QLabel(dxStatusBar);
+    StatusPanel->setTextFormat(Qt::PlainText);
     dxStatusBar->addWidget(StatusPanel, 1);
 
     auto *layout = new QVBoxLayout(this);

@@ -35,6 +35,16 @@ TEST(NewVersionWindow, ShowsTheNoticeAndOpensItsLink)
     EXPECT_FALSE(w.isVisible());
 }
 
+TEST(NewVersionWindow, TheSitesTextsAreShownAsTheyAre)
+{
+    const lx::web::TNotice notice{"Версия <b>2.0</b><img src=\"http://127.0.0.1:9/x.png\">",
+                                  "http://127.0.0.1:9/<i>setup</i>.zip"};
+    lx::ui::TfrNewVersion w(notice);
+    for (const QLabel *label : {w.lbText, w.lbLink})
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+    EXPECT_EQ(w.lbText->text().toStdString(), notice.text);
+}
+
 TEST(NewVersionWindow, OnlyAWebAddressGoesToTheDesktop)
 {
     lx::ui::TfrNewVersion w(

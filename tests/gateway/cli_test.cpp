@@ -154,14 +154,29 @@ TEST_F(GatewayCommand, SendListAndStatusUpToTheCheckedReceipt)
     EXPECT_EQ(unknown.status, 1);
 }
 
-TEST_F(GatewayCommand, AFileOfNoKnownKindIsNotSent)
+TEST_F(GatewayCommand, AFileOfNoKnownKindOrDamagedIsNeitherSignedNorSent)
 {
-    const fs::path in = dir / "other.xml";
-    std::ofstream(in) << "<OTHER>" << std::string(200, 'x') << "</OTHER>";
-    const auto r = run({"gateway", "send", "--in", in.string()});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_THAT(r.err, HasSubstr("Невозможно определить вид документа"));
-    EXPECT_TRUE(fund.uploads().empty());
+    struct Case
+    {
+        const char *name;
+        std::string text;
+        const char *says;
+    };
+    for (const Case &c : {
+             Case{"other", "<OTHER>" + std::string(200, 'x') + "</OTHER>",
+                  "Невозможно определить вид документа"},
+             Case{"L_truncated",
+                  "<?xml version=\"1.0\"?><LPU><ROWSET><ROW>" + std::string(200, 'x'),
+                  "поврежден или не является XML-документом"},
+         }) {
+        const fs::path in = dir / (std::string(c.name) + ".xml");
+        std::ofstream(in) << c.text;
+        const auto r = run({"gateway", "send", "--in", in.string()});
+        EXPECT_EQ(r.status, 1) << c.name;
+        EXPECT_THAT(r.err, HasSubstr(c.says)) << c.name;
+        EXPECT_FALSE(fs::exists(dir / (std::string(c.name) + ".eln"))) << c.name;
+        EXPECT_TRUE(fund.uploads().empty()) << c.name;
+    }
 }
 
 TEST_F(GatewayCommand, InstallCertsAddsARootOnlyWithYes)

@@ -245,8 +245,12 @@ void FakeFundGateway::handle(int fd)
         body.append(buf, static_cast<std::size_t>(n));
     }
     const Response r = route(method, target, headers, body);
-    const char *reason = r.status == 200 ? "OK" : "Not Found";
-    sendAll(fd, "HTTP/1.1 " + std::to_string(r.status) + " " + reason +
+    const char *reason = r.status == 200   ? "OK"
+                         : r.status == 405 ? "Method Not Allowed"
+                         : r.status == 415 ? "Unsupported Media Type"
+                                           : "Not Found";
+    const std::string allow = r.allow.empty() ? std::string() : "\r\nAllow: " + r.allow;
+    sendAll(fd, "HTTP/1.1 " + std::to_string(r.status) + " " + reason + allow +
                     "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
                     std::to_string(r.body.size()) + "\r\nConnection: close\r\n\r\n" + r.body);
 }
@@ -275,7 +279,19 @@ FakeFundGateway::Response FakeFundGateway::route(const std::string &method,
                path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
     };
 
-    if (method == "POST" && endsWith("/uploadfile")) {
+    // As a real web server's handlers: the upload takes only a multipart POST,
+    // the pages and files only GET.
+    const bool upload = endsWith("/uploadfile");
+    if (upload && method != "POST")
+        return {405, {}, "POST"};
+    if (!upload && method != "GET")
+        return {405, {}, "GET"};
+
+    if (upload) {
+        const auto type = headers.find("content-type");
+        if (type == headers.end() || lower(type->second).rfind("multipart/form-data;", 0) != 0 ||
+            type->second.find("boundary=") == std::string::npos)
+            return {415, {}};
         Upload up;
         up.path = path;
         up.at = Clock::now();

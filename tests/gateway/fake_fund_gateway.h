@@ -10,6 +10,10 @@
 //     FakeFundGateway::receiptLinkPage(id)}); fund.setFile(fund.certificatePath(2025),
 //     certificateBytes);
 //     ... fund.uploads() ...
+//
+// It is as strict as a real web server: the upload answers only a POST of
+// multipart/form-data (405 and 415 otherwise), the state, receipt and other
+// pages only a GET (405).
 
 #include "gateway/gateway_config.h"
 
@@ -20,6 +24,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace lx::test {
@@ -82,8 +87,12 @@ public:
 private:
     struct Response
     {
-        int status = 200;
+        Response(int s = 200, std::string b = {}, std::string a = {})
+            : status(s), body(std::move(b)), allow(std::move(a))
+        {}
+        int status;
         std::string body;
+        std::string allow; // the Allow header of a 405
     };
     void serve();
     void handle(int fd);

@@ -6,6 +6,7 @@
 #include "gateway/ui/main_form.h"
 #include "gateway/ui/proxy_dialog.h"
 #include "gateway/ui/receipt_browser.h"
+#include "gateway_fixture.h"
 #include "tests/gateway/fake_fund_gateway.h"
 #include "tests/support/test_support.h"
 
@@ -15,7 +16,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -158,8 +161,8 @@ TEST_F(GatewayWindow, WithoutAConnectionTheNetworkCommandsDisappear)
     dead.workF4Base = dead.workDocBase = dead.testF4Base = dead.testDocBase = "http://127.0.0.1:1/";
     w->transport().addresses = dead;
     fillReady(*w);
-    unsetenv("http_proxy");
-    unsetenv("https_proxy");
+    for (const char *name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY"})
+        unsetenv(name);
     // No proxy in the environment: the proxy dialog is asked, and cancelled.
     int dialogs = 0;
     QTimer closer;
@@ -179,6 +182,125 @@ TEST_F(GatewayWindow, WithoutAConnectionTheNetworkCommandsDisappear)
     EXPECT_FALSE(w->acLoadCert->isVisible());
     EXPECT_FALSE(w->acLoadKvit->isVisible());
     EXPECT_EQ(w->connectionIcon->toolTip(), QStringLiteral("Не подключено."));
+}
+
+// ---- while a request runs
+
+// The commands that send or change the list, each with whether it is enabled.
+std::vector<std::pair<std::string, bool>> listAndSendCommands(TMainForm &w)
+{
+    std::vector<std::pair<std::string, bool>> c;
+    for (QAction *a : {w.acDo, w.acSend, w.acLoadKvit, w.acLoadCert, w.acDelCurRec, w.ArcRec_Arc,
+                       w.ArcRec_Res, w.acGreedRefresh})
+        c.emplace_back(a->objectName().toStdString(), a->isEnabled());
+    for (QAction *a : w.sortItems)
+        c.emplace_back("sort " + a->text().toStdString(), a->isEnabled());
+    c.emplace_back("pages", w.ExPageControl1->tabBar()->isEnabled());
+    return c;
+}
+
+TEST_F(GatewayWindow, ASecondSendDuringTheSpacingWaitUploadsNothing)
+{
+    setenv("LANERIX_GATEWAY_SPACING_MS", "200", 1);
+    auto w = open();
+    unsetenv("LANERIX_GATEWAY_SPACING_MS");
+    fillReady(*w);
+    // As after the window's creation: the upload waits its spacing first.
+    w->transport().lastUpload = gateway::TGatewayTransport::Clock::now();
+    w->UpdateActions();
+    ASSERT_TRUE(w->acSend->isEnabled());
+
+    std::vector<std::pair<std::string, bool>> during;
+    QTimer::singleShot(0, w.get(), [&] {
+        during = listAndSendCommands(*w);
+        EXPECT_TRUE(w->busy());
+        // What an impatient clerk does: the command and its button again.
+        w->acSend->trigger();
+        for (QPushButton *b : w->findChildren<QPushButton *>())
+            if (b->text() == w->acSend->text())
+                b->click();
+    });
+    w->acSend->trigger();
+
+    ASSERT_FALSE(during.empty()) << "the window ran no events while it waited";
+    for (const auto &[name, enabled] : during)
+        EXPECT_FALSE(enabled) << name << " is enabled while a request runs";
+    EXPECT_EQ(fund.uploads().size(), 1u);
+    EXPECT_FALSE(w->busy());
+    w->UpdateActions();
+    EXPECT_TRUE(w->acSend->isEnabled());
+    EXPECT_TRUE(w->ExPageControl1->tabBar()->isEnabled());
+}
+
+TEST_F(GatewayWindow, AListRebuiltDuringAStateQueryGetsTheResultInTheQueriedRow)
+{
+    // xdg-open stands in for the browser that shows the state page.
+    fs::create_directories(dir / "bin");
+    {
+        std::ofstream script(dir / "bin" / "xdg-open");
+        script << "#!/bin/sh\necho \"$1\" >> '" << (dir / "opened").string() << "'\n";
+    }
+    fs::permissions(dir / "bin" / "xdg-open", fs::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+    setenv("PATH", ((dir / "bin").string() + ":" + path).c_str(), 1);
+
+    auto w = open();
+    const std::string first = "7700-0001-12345-01-0000000001";
+    const std::string second = "7700-0001-12345-01-0000000002";
+    const fs::path arc = w->dataFolder() / "ARC";
+    for (const std::string &id : {first, second}) {
+        fs::create_directories(arc / id);
+        std::ofstream(arc / id / "F4.xml") << "<F4REPORT/>";
+        std::ofstream(arc / id / "F4.ef4") << "signed";
+        std::ofstream(arc / id / (id + ".inf")) << "org";
+    }
+    fund.setStatePages(second, {test::FakeFundGateway::errorStatePage()});
+    w->FillReportList();
+    ASSERT_EQ(w->gRep->rowCount(), 2);
+    w->gRep->setCurrentCell(1, 0);
+    w->UpdateActions();
+    ASSERT_TRUE(w->acLoadKvit->isEnabled());
+
+    std::vector<std::pair<std::string, bool>> during;
+    QTimer::singleShot(0, w.get(), [&] {
+        during = listAndSendCommands(*w);
+        // The commands are refused while the query runs ...
+        w->acDelCurRec->trigger();
+        w->sortItems[0]->trigger();
+        w->acLoadKvit->trigger();
+        // ... but the list may still change under it: the first report is
+        // gone, the queried one moves up.
+        fs::remove_all(arc / first);
+        w->FillReportList();
+    });
+    w->acLoadKvit->trigger();
+    setenv("PATH", path.c_str(), 1);
+
+    ASSERT_FALSE(during.empty()) << "the window ran no events while it waited";
+    for (const auto &[name, enabled] : during)
+        EXPECT_FALSE(enabled) << name << " is enabled while a request runs";
+    EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
+    EXPECT_EQ(fund.countRequests("statusreport"), 1);
+    ASSERT_EQ(w->gRep->rowCount(), 1);
+    EXPECT_EQ(w->gRep->item(0, 0)->text().toStdString(), second);
+    EXPECT_EQ(w->gRep->item(0, 4)->text().toStdString(), gateway::kStateErrors);
+    EXPECT_TRUE(fs::exists(arc / second / (second + ".err")));
+    std::ifstream opened(dir / "opened");
+    std::string url;
+    std::getline(opened, url);
+    EXPECT_EQ(url, fund.url("work-f4/vaskor/statusreport?id=") + second);
+}
+
+// ---- outside text
+
+TEST_F(GatewayWindow, TheStatusPanelShowsOutsideTextAsItIs)
+{
+    auto w = open();
+    const QString text = QStringLiteral("<b>Ошибка</b> <img src=\"") +
+                         QString::fromStdString(fund.url("x.png")) + QStringLiteral("\">");
+    w->ShowStatus(text);
+    EXPECT_EQ(w->statusText->textFormat(), Qt::PlainText);
+    EXPECT_EQ(w->statusText->text(), text);
 }
 
 TEST_F(GatewayWindow, AReceiptPageLoadsNothingRemote)
@@ -216,6 +338,77 @@ TEST_F(GatewayWindow, AReceiptPageIsReadInItsCodePage)
 }
 
 } // namespace
+
+// ---- damaged input
+
+// A window that can really sign: the institution's key and the fund's
+// certificate in the stores, a provider chosen.
+class GatewayWindowSigning : public lx::testing::GatewayFixture
+{
+protected:
+    void SetUp() override
+    {
+        GatewayFixture::SetUp();
+        setenv("XDG_DATA_HOME", (dir / "xdg").c_str(), 1);
+        setenv("LANERIX_NO_KEYRING", "1", 1);
+        installStandard();
+    }
+    std::unique_ptr<TMainForm> open()
+    {
+        auto w = std::make_unique<TMainForm>(messages,
+                                             QStringList{QStringLiteral("/opt/lanerix/lanerix")});
+        w->transport().addresses = fund.addresses();
+        w->transport().lastUpload.reset();
+        w->settings().priv = priv;
+        w->settings().pub = pub;
+        if (w->cbProv->findText(QStringLiteral("gost")) < 0)
+            w->cbProv->addItem(QStringLiteral("gost"), 1);
+        w->cbProv->setCurrentIndex(w->cbProv->findText(QStringLiteral("gost")));
+        w->ePrivCert->setText(QStringLiteral("ГБУЗ Больница"));
+        w->ePubCert->setText(QStringLiteral("Vaskor"));
+        return w;
+    }
+    static QString qs(const fs::path &p) { return QString::fromStdString(p.string()); }
+
+    test::PrivateRegistry registry;
+    test::FakeFundGateway fund;
+};
+
+TEST_F(GatewayWindowSigning, ADamagedRegisterIsNeitherSignedNorSent)
+{
+    auto w = open();
+    // A Form 4 report was recognised and signed before: its kind and gateway
+    // must not carry over to the next file.
+    const fs::path form4 = dir / "F4.xml";
+    lx::testing::writeFile(form4, "<F4REPORT><R1>" + std::string(200, '1') + "</R1></F4REPORT>");
+    w->eFileIn->setText(qs(form4));
+    ASSERT_TRUE(w->RecognizeDocument(qs(form4)));
+    ASSERT_TRUE(w->SignAndEncrypt()) << w->statusText->text().toStdString();
+    ASSERT_TRUE(fs::exists(dir / "F4.ef4"));
+
+    const fs::path reg = dir / "OUTPUT" / "L_1027700000001_2026_12_13_01.xml";
+    const fs::path out = dir / "OUTPUT" / "L_1027700000001_2026_12_13_01.eln";
+    fs::create_directories(reg.parent_path());
+    lx::testing::writeFile(reg, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<LPU><ROWSET>"
+                                "<ROW><LN_CODE>9000000001</LN_CODE>" +
+                                    std::string(200, ' '));
+    w->TakeRegisterFile(reg, true);
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_EQ(messages.shown.back().text.rfind("Ошибка открытия файла: ", 0), 0u)
+        << messages.shown.back().text;
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_TRUE(fund.uploads().empty());
+    EXPECT_EQ(w->eKindDoc->text(), QStringLiteral("Форма 4"));
+
+    // By hand: signing is refused, and so is sending an output left from before.
+    const auto shown = messages.shown.size();
+    EXPECT_FALSE(w->SignAndEncrypt());
+    EXPECT_FALSE(fs::exists(out));
+    lx::testing::writeFile(out, "signed earlier");
+    w->Send();
+    EXPECT_TRUE(fund.uploads().empty());
+    EXPECT_EQ(messages.shown.size(), shown + 2);
+}
 
 // A finished register file handed over from the certificate window: it lands
 // in the fields, recognised, and without automatic mode nothing leaves.

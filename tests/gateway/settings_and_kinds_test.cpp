@@ -207,6 +207,42 @@ TEST(RecogniseOutput, UnknownOrUnreadableFilesLeaveTheOutputAlone)
               "вид документа");
 }
 
+// A damaged register must not be signed and sent: the whole file is read, and
+// one that breaks anywhere has no kind, whatever its root says.
+TEST(RecogniseOutput, AFileThatBreaksAfterItsRootHasNoKind)
+{
+    test::TempDir dir;
+    struct Case
+    {
+        const char *name;
+        std::string text;
+    };
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<LPU>\n<ROWSET>\n";
+    for (const Case &c : {
+             Case{"truncated", head + "<ROW><LN_CODE>9000000001</LN_CODE>"},
+             Case{"mismatched end tag", head + "<ROW></LN_CODE></ROWSET></LPU>"},
+             Case{"second root", "<LPU/>\n<LPU/>"},
+             Case{"text after the root", "<LPU/>\nhand-typed"},
+             Case{"unclosed attribute", head + "<ROW a=\"1></ROW></ROWSET></LPU>"},
+             Case{"undeclared entity", head + "<ROW>&nbsp;</ROW></ROWSET></LPU>"},
+             Case{"invalid UTF-8", head + "<ROW>\xff\xfe</ROW></ROWSET></LPU>"},
+         }) {
+        const fs::path in = dir / "L_1.xml";
+        put(in, c.text);
+        const Recognition r = RecognizeDocument(in.string(), "keep.eln");
+        EXPECT_FALSE(r.kind) << c.name;
+        EXPECT_EQ(r.fileOut, "keep.eln") << c.name;
+        EXPECT_EQ(r.error.rfind("Ошибка открытия файла: Файл \"" + in.string() +
+                                    "\" поврежден или не является XML-документом (строка ",
+                                0),
+                  0u)
+            << c.name << ": " << r.error;
+    }
+    // The same register whole is recognised.
+    put(dir / "L_1.xml", head + "<ROW><LN_CODE>9000000001</LN_CODE></ROW></ROWSET></LPU>\n");
+    EXPECT_TRUE(RecognizeDocument((dir / "L_1.xml").string(), "keep.eln").kind);
+}
+
 TEST(RecogniseOutput, AnExternalEntityIsNotFetched)
 {
     test::TempDir dir;

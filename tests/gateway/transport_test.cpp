@@ -11,6 +11,11 @@
 
 #include <gmock/gmock.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -340,6 +345,115 @@ TEST_F(Transport, AStateQueryForABadIdentifierAsksNothing)
         EXPECT_EQ(messages.shown.back().caption, "Внимание!");
     }
     EXPECT_TRUE(fund.requests().empty());
+}
+
+// ---- methods on the wire
+
+// The fake answers its pages only to GET, as a real web server does: every
+// page and file the gateway asks for goes out as a GET, also after an upload
+// (a POST) on the same client.
+TEST_F(Transport, PagesAndFilesAreAskedWithGetAlsoAfterAnUpload)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<bool(const std::string &)> run; // on the uploaded report; true when read
+        const char *path;                             // the request's path
+    };
+    const std::string cert = test::FakeFundGateway::certificatePath(currentYear());
+    fund.setFile(cert, s_fund->cert.der());
+    const Case cases[] = {
+        {"connection check", [&](const std::string &) { return transport.CheckConnection(false); },
+         "/work-f4/"},
+        {"state page",
+         [&](const std::string &id) {
+             fund.setStatePages(id, {test::FakeFundGateway::errorStatePage()});
+             return transport.QueryState(id, "Ф4", kStateInWork).outcome == Outcome::Errors;
+         },
+         "/work-f4/vaskor/statusreport"},
+        {"receipt",
+         [&](const std::string &id) {
+             fund.setStatePages(id, {test::FakeFundGateway::receiptLinkPage(id)});
+             fund.setReceipt(id, "receipt bytes");
+             return transport.QueryState(id, "РЛН", kStateInWork).outcome == Outcome::Receipt;
+         },
+         "/work-doc/invoice"},
+        {"certificate",
+         [&](const std::string &) {
+             return transport.InstallCertificate(fund.url(cert), certs::kStoreAddressBook, nullptr);
+         },
+         "/site/uc/"},
+    };
+    for (const Case &c : cases) {
+        const auto up = transport.Upload(request("ef4"));
+        ASSERT_TRUE(up.ok) << c.name << ": " << up.message;
+        transport.lastUpload.reset();
+        const std::size_t before = fund.requests().size();
+        EXPECT_TRUE(c.run(up.identifier))
+            << c.name << ": " << (status.empty() ? "" : status.back());
+        const auto requests = fund.requests();
+        ASSERT_GT(requests.size(), before) << c.name;
+        bool asked = false;
+        for (std::size_t i = before; i < requests.size(); ++i) {
+            EXPECT_EQ(requests[i].rfind("GET ", 0), 0u) << c.name << ": " << requests[i];
+            asked = asked || requests[i].find(c.path) != std::string::npos;
+        }
+        EXPECT_TRUE(asked) << c.name;
+    }
+    EXPECT_EQ(fund.countRequests("POST "), 4);
+}
+
+// What a real server refuses, the fake refuses too: a client that sends the
+// wrong method or the upload in another form fails its tests.
+TEST_F(Transport, TheFakeGatewayRefusesWhatARealServerWould)
+{
+    // One raw request; the answer's status code.
+    const auto statusOf = [&](const std::string &head, const std::string &body = {}) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = htons(static_cast<uint16_t>(fund.port()));
+        EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+        const std::string request =
+            head + "Host: 127.0.0.1\r\nContent-Length: " + std::to_string(body.size()) +
+            "\r\n\r\n" + body;
+        EXPECT_EQ(::send(fd, request.data(), request.size(), MSG_NOSIGNAL),
+                  static_cast<ssize_t>(request.size()));
+        std::string answer;
+        char buf[4096];
+        for (ssize_t n; (n = ::recv(fd, buf, sizeof buf, 0)) > 0;)
+            answer.append(buf, static_cast<std::size_t>(n));
+        ::close(fd);
+        return answer.substr(0, answer.find("\r\n"));
+    };
+    fund.setStatePages(kId, {test::FakeFundGateway::inWorkPage()});
+    fund.setReceipt(kId, "receipt");
+    struct Case
+    {
+        std::string head;
+        const char *status;
+    };
+    const std::string multipart = "Content-Type: multipart/form-data; boundary=b\r\n";
+    for (const Case &c : {
+             Case{"GET /work-f4/vaskor/statusreport?id=" + kId + " HTTP/1.1\r\n", "200"},
+             Case{"POST /work-f4/vaskor/statusreport?id=" + kId + " HTTP/1.1\r\n", "405"},
+             Case{"POST /work-f4/invoice?id=" + kId + " HTTP/1.1\r\n", "405"},
+             Case{"PUT /work-f4/ HTTP/1.1\r\n", "405"},
+             Case{"GET /work-f4/uploadfile HTTP/1.1\r\n", "405"},
+             Case{"POST /work-f4/uploadfile HTTP/1.1\r\nContent-Type: "
+                  "application/octet-stream\r\n",
+                  "415"},
+             Case{"POST /work-f4/uploadfile HTTP/1.1\r\nContent-Type: multipart/form-data\r\n",
+                  "415"},
+             Case{"POST /work-f4/uploadfile HTTP/1.1\r\n" + multipart, "200"},
+         }) {
+        EXPECT_THAT(statusOf(c.head, c.head.find("boundary") != std::string::npos ? "--b--" : ""),
+                    HasSubstr(std::string(" ") + c.status + " "))
+            << c.head;
+    }
+    // Only the well-formed upload was taken.
+    EXPECT_EQ(fund.uploads().size(), 1u);
 }
 
 // ---- connection and proxy

@@ -67,6 +67,28 @@ INSTANTIATE_TEST_SUITE_P(
                       ButtonsCase{"Ok", lx::MsgButtons::Ok, {"OK"}}),
     [](const ::testing::TestParamInfo<ButtonsCase> &info) { return info.param.name; });
 
+// A message often carries outside text (a gateway's answer, a fund's refusal,
+// a file's line): it is shown as it is, never rendered as markup.
+TEST(StandardTexts, AMessageBoxShowsItsTextAsItIs)
+{
+    const QString text =
+        QStringLiteral("Отказ: <b>ЛН</b> &amp; <img src=\"http://127.0.0.1:9/x.png\">");
+    Qt::TextFormat format = Qt::AutoText;
+    QString shown;
+    QTimer::singleShot(0, qApp, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        format = box->textFormat();
+        shown = box->text();
+        box->done(QMessageBox::Ok);
+    });
+    lx::ui::QtMessages messages;
+    messages.show(text.toStdString(), "Внимание", lx::MsgIcon::Information, lx::MsgButtons::Ok);
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(shown, text);
+}
+
 TEST(StandardTexts, TextFieldMenuIsRussian)
 {
     ASSERT_TRUE(lx::LoadQtTranslations(*qApp));

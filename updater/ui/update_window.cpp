@@ -66,6 +66,8 @@ QWidget *TfrmUpdate::MakePage(const QString &heading, QLabel **infoBar)
     layout->addWidget(BoldLabel(heading, page));
     if (infoBar) {
         *infoBar = new QLabel(page);
+        // The database's caption is the user's text, not markup.
+        (*infoBar)->setTextFormat(Qt::PlainText);
         (*infoBar)->setFrameShape(QFrame::StyledPanel);
         m_infoBars.append(*infoBar);
     }
@@ -237,6 +239,8 @@ TfrmUpdate::TfrmUpdate(UpdateEngine &engine, QWidget *parent) : QDialog(parent),
         mmLog->setReadOnly(true);
         mmLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         lbMessage = BoldLabel(QString(), page);
+        // Engine and server messages, shown as they are.
+        lbMessage->setTextFormat(Qt::PlainText);
         lbMessage->setWordWrap(true);
         lbMessage->setFrameShape(QFrame::StyledPanel);
         page->layout()->addWidget(mmLog);

@@ -64,6 +64,7 @@ TqvWaitWindow::TqvWaitWindow()
 {
     setWindowTitle(QStringLiteral("Пожалуйста, подождите"));
     m_text = new QLabel(this);
+    m_text->setTextFormat(Qt::PlainText);
     m_text->setAlignment(Qt::AlignCenter);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new CopyAnimation(this), 0, Qt::AlignHCenter);

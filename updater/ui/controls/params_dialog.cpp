@@ -190,10 +190,13 @@ TfrmParamList::TfrmParamList(QWidget *parent) : QDialog(parent)
     pnlHeader->setPalette(pal);
     imgHeader = new QLabel(pnlHeader);
     lbCaption = new QLabel(pnlHeader);
+    // The header's texts come from an update package: never markup.
+    lbCaption->setTextFormat(Qt::PlainText);
     QFont bold = lbCaption->font();
     bold.setBold(true);
     lbCaption->setFont(bold);
     lbDescription = new QLabel(pnlHeader);
+    lbDescription->setTextFormat(Qt::PlainText);
     lbDescription->setWordWrap(true);
     auto *texts = new QVBoxLayout;
     texts->addWidget(lbCaption);
