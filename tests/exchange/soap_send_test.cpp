@@ -152,6 +152,26 @@ TEST_F(SoapSend, EveryOperationIsAcceptedByTheIndependentVerifier)
     EXPECT_EQ(service.requests().size(), 3u);
 }
 
+// The service's schema takes only its enumerations' literals: an additional
+// cause goes out as AR017 ... AR021.
+TEST_F(SoapSend, EveryAdditionalCauseIsAcceptedByTheServicesSchema)
+{
+    TRequestSigner signer(messages, false);
+    for (const char *code : {"017", "018", "019", "020", "021"}) {
+        SCOPED_TRACE(code);
+        lx::CertificateRecord r = lxtest::SoundCertificate();
+        r.setText(lx::Col::REASON2, code);
+        messages.shown.clear();
+        target.events.clear();
+        EXPECT_NO_THROW(SendCertificate(r, "createLn", context(byEmail("lpu.sign@example.ru")),
+                                        signer, target, messages));
+        EXPECT_EQ(messages.texts(), std::vector<std::string>{"Новый ЛН создан!"});
+        EXPECT_NE(service.requests().back().body.find(std::string("<jns0:REASON2>AR") + code +
+                                                      "</jns0:REASON2>"),
+                  std::string::npos);
+    }
+}
+
 TEST_F(SoapSend, DebugModeSendsTheUnsignedEnvelope)
 {
     TRequestSigner signer(messages, true);
