@@ -157,14 +157,19 @@ std::string FakeLnService::SuccessAnswer(const std::string &operation, const std
                     "</ns2:" + operation + "Response>");
 }
 
-std::string FakeLnService::RefusalAnswer(const std::string &operation, bool errorFirst)
+std::string FakeLnService::RefusalAnswer(const std::string &operation,
+                                         const std::string &echoedLnCode)
 {
     const std::string error = "<ns2:error><ns2:errorCode>1042</ns2:errorCode><ns2:errorMessage>"
                               "Неверный СНИЛС &amp; дата</ns2:errorMessage></ns2:error>";
-    const std::string other = "<ns2:messageEx>подробности</ns2:messageEx>";
+    // The response record's order: the echoed message, messageEx, then error.
+    const std::string echo =
+        echoedLnCode.empty()
+            ? std::string()
+            : "<ns2:message><ns2:SURNAME>ИВАНОВ</ns2:SURNAME><ns2:LN_CODE>" + echoedLnCode +
+                  "</ns2:LN_CODE></ns2:message><ns2:messageEx>подробности</ns2:messageEx>";
     return envelope("<ns2:" + operation + "Response xmlns:ns2=\"" + ns() + "\"><ns2:return>" +
-                    (errorFirst ? error + other : other + error) +
-                    "</ns2:return></ns2:" + operation + "Response>");
+                    echo + error + "</ns2:return></ns2:" + operation + "Response>");
 }
 
 std::string FakeLnService::FaultAnswer(const std::string &text)
@@ -288,10 +293,10 @@ void FakeLnService::handle(int fd)
             answer = SuccessAnswer(r.operation, lnCode);
             break;
         case Mode::Refuse:
-            answer = RefusalAnswer(r.operation, true);
+            answer = RefusalAnswer(r.operation, "");
             break;
-        case Mode::ErrorNotFirst:
-            answer = RefusalAnswer(r.operation, false);
+        case Mode::RefuseEchoing:
+            answer = RefusalAnswer(r.operation, lnCode);
             break;
         case Mode::Fault:
             status = 500;
