@@ -13,6 +13,8 @@
 
 #include <functional>
 #include <optional>
+#include <set>
+#include <sstream>
 
 namespace {
 
@@ -206,6 +208,52 @@ TEST_P(RegisterImport, AReplacedCertificateKeepsWhatTheFileDoesNotCarry)
     EXPECT_EQ(lx::RegisterRowBlock(*back), lx::RegisterRowBlock(atExport));
     EXPECT_EQ(back->integer(Col::IS_CLOSED), 1);
     EXPECT_EQ(back->text(Col::MODIFY_USER), "Оператор");
+}
+
+// The columns the import takes from a file are exactly those the export
+// writes: a stored certificate with every column filled, loaded again from a
+// row with its number only, has each column the export writes emptied and
+// every other column as it was.
+TEST_P(RegisterImport, TheFilesColumnsAreThoseTheExportWrites)
+{
+    lx::CertificateRecord full;
+    for (const lx::ColumnInfo &info : lx::CertificateColumns()) {
+        const Col c = *lx::FindCertificateColumn(info.name);
+        if (info.kind == lx::ColumnKind::Date)
+            full.setDate(c, D(2021, 1, 1));
+        else if (info.kind == lx::ColumnKind::Integer || info.kind == lx::ColumnKind::Flag)
+            full.setInt(c, 1);
+        else
+            full.setText(c, "1");
+    }
+    full.setText(Col::LN_CODE, lxtest::LnNumber(1));
+    const std::int64_t id = store(full);
+    const lx::CertificateRecord stored = *repo->Refresh(id);
+    // The element lines of the row block: "<NAME>value</NAME>".
+    std::set<std::string> written;
+    std::istringstream block(lx::RegisterRowBlock(stored));
+    for (std::string line; std::getline(block, line);)
+        if (line.find("</") != std::string::npos && line.rfind("</", 0) != 0)
+            written.insert(line.substr(1, line.find('>') - 1));
+    ASSERT_TRUE(written.count("SNILS") && written.count("NEXT_LN_CODE")) << "the block is read";
+
+    load(registerFile({row("<LN_CODE>" + lxtest::LnNumber(1) + "</LN_CODE>")}));
+    const auto back = repo->Refresh(id);
+    ASSERT_TRUE(back);
+    // Set by the import or the database, and the ages of a person cared for,
+    // which come one at a time (the test below).
+    const std::set<std::string> apart = {"ID",          "LN_CODE",    "IS_CLOSED",   "MODIFY_USER",
+                                         "MODIFY_DATE", "CLOSE_DATE", "CREATE_DATE", "SERV1_AGE",
+                                         "SERV1_MM",    "SERV2_AGE",  "SERV2_MM"};
+    for (const lx::ColumnInfo &info : lx::CertificateColumns()) {
+        if (apart.count(info.name))
+            continue;
+        const Col c = *lx::FindCertificateColumn(info.name);
+        if (written.count(info.name))
+            EXPECT_TRUE(back->isNull(c)) << info.name << " is written but kept";
+        else
+            EXPECT_EQ(back->value(c), stored.value(c)) << info.name << " is not written but lost";
+    }
 }
 
 // On a replaced certificate a column the file carries but leaves out is
