@@ -29,6 +29,15 @@ public:
     bool saves = true;
 };
 
+// An answer's reading of the given kind (and number).
+AnswerReading Reading(AnswerKind kind, const std::string &lnCode = "")
+{
+    AnswerReading r;
+    r.kind = kind;
+    r.lnCode = lnCode;
+    return r;
+}
+
 struct AnswerCase
 {
     const char *name;
@@ -160,22 +169,23 @@ INSTANTIATE_TEST_SUITE_P(
                    "Ответ удаленного сервиса не разобран: это не документ XML"},
         // Accepted by the fund, but the save checks end in "Исправить": the
         // user learns that what the fund gave is in the form only.
-        AnswerCase{"CreatedButNotSaved",
-                   FakeLnService::SuccessAnswer("createLn", "123456789012"),
-                   {"code 123456789012", "not saved", "edit"},
-                   {"Новый ЛН создан!", NotStoredMessage({AnswerKind::Created, "123456789012"})},
-                   "",
-                   false},
+        AnswerCase{
+            "CreatedButNotSaved",
+            FakeLnService::SuccessAnswer("createLn", "123456789012"),
+            {"code 123456789012", "not saved", "edit"},
+            {"Новый ЛН создан!", NotStoredMessage(Reading(AnswerKind::Created, "123456789012"))},
+            "",
+            false},
         AnswerCase{"ClosedButNotSaved",
                    FakeLnService::SuccessAnswer("closeLn", ""),
                    {"closed", "not saved", "edit"},
-                   {"ЛН закрыт!", NotStoredMessage({AnswerKind::Closed})},
+                   {"ЛН закрыт!", NotStoredMessage(Reading(AnswerKind::Closed))},
                    "",
                    false},
         AnswerCase{"UpdatedButNotSaved",
                    FakeLnService::SuccessAnswer("updateLn", ""),
                    {"not saved", "edit"},
-                   {"Данные ЛН обновлены!", NotStoredMessage({AnswerKind::Updated})},
+                   {"Данные ЛН обновлены!", NotStoredMessage(Reading(AnswerKind::Updated))},
                    "",
                    false}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -190,12 +200,12 @@ TEST(SoapAnswerText, NotStoredNamesWhatStaysInTheForm)
         std::vector<std::string> parts; // each somewhere in the text
     };
     const std::vector<Case> cases = {
-        {{AnswerKind::Created, "123456789012"}, {"123456789012", "не сохранен", "в форме"}},
-        {{AnswerKind::Created, ""}, {"не сохранены", "в форме"}},
-        {{AnswerKind::Closed}, {"ЛН закрыт", "не сохранена", "в форме"}},
-        {{AnswerKind::Updated}, {"не сохранены", "в форме"}},
-        {{AnswerKind::Refused}, {}},
-        {{AnswerKind::Other}, {}},
+        {Reading(AnswerKind::Created, "123456789012"), {"123456789012", "не сохранен", "в форме"}},
+        {Reading(AnswerKind::Created, ""), {"не сохранены", "в форме"}},
+        {Reading(AnswerKind::Closed), {"ЛН закрыт", "не сохранена", "в форме"}},
+        {Reading(AnswerKind::Updated), {"не сохранены", "в форме"}},
+        {Reading(AnswerKind::Refused), {}},
+        {Reading(AnswerKind::Other), {}},
     };
     for (const Case &c : cases) {
         const std::string text = NotStoredMessage(c.reading);

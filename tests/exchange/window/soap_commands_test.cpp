@@ -218,15 +218,20 @@ TEST_F(SoapCommands, AnAcceptedAnswerThatIsNotSavedIsToldAndStaysInTheForm)
     auto *w = EditStored();
     ASSERT_NE(w, nullptr);
     service.setLnCode("123456789012"); // its check digit is wrong
+    // "Исправить" in the findings window, whenever it comes up.
     QString findings;
-    QTimer::singleShot(0, [&findings] {
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
         auto *dialog = qobject_cast<lx::ui::TfrmErrorHL *>(QApplication::activeModalWidget());
         if (!dialog)
             return;
+        answer.stop();
         findings = dialog->windowTitle();
         dialog->btCorrect->click();
     });
+    answer.start(10);
     w->Form()->mnuLNNew->trigger();
+    answer.stop();
     EXPECT_EQ(findings, QStringLiteral("Ошибки заполнения ЛН"));
     const auto &shown = session.script.shown;
     ASSERT_EQ(shown.size(), 2u) << testing::PrintToString(session.script.texts());
