@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -244,6 +245,8 @@ TEST_F(SoapCommands, AnAcceptedAnswerThatIsNotSavedIsToldAndStaysInTheForm)
     EXPECT_TRUE(w->Editor().Editing());
     EXPECT_EQ(w->Editor().Record().text(Col::LN_CODE), "123456789012");
     EXPECT_FALSE(w->Editor().Applying());
+    // The record still fails its checks: closing the window would ask again.
+    w->CancelRecord();
 }
 
 TEST_F(SoapCommands, AnEmptyAnswerIsToldAndNothingIsSaved)
