@@ -38,8 +38,11 @@ int usage(bool asked = false)
            "error, and those not closed are skipped. With --send the file is then signed,\n"
            "encrypted and uploaded to the fund's working gateway (the test one with --test)\n"
            "with the gateway's remembered settings and recorded in its archive; the\n"
-           "identifier is printed on the line after the path. import loads a register file;\n"
-           "an element without a column stops the load unless --ignore-unknown. Exit status\n"
+           "identifier is printed on the line after the path. import loads a register file\n"
+           "(a certificate whose number is stored replaces it in place and keeps what the\n"
+           "file does not carry), prints how many certificates it stored and tells how many\n"
+           "were added and replaced on standard error; an element without a column stops the\n"
+           "load unless --ignore-unknown. Exit status\n"
            "0 on success, 1 on failure (nothing written or loaded; with --send, also when the\n"
            "sending failed: the file then stays written and its certificates stamped), 2 for\n"
            "a wrong command line.\n";
@@ -202,6 +205,7 @@ int runImport(const std::vector<std::string> &args)
     lx::RegisterImportOptions options;
     options.lpuId = lx::CurrentLpuId(*base.tr);
     options.userName = "Однопользовательский режим";
+    options.commit = [&base] { base.tr->commitRetaining(); };
     // "Прервать загрузку?": Yes stops, No skips the element.
     ConsoleMessages messages(ignoreUnknown ? lx::MsgResult::No : lx::MsgResult::Yes);
     lx::RegisterImportResult result;

@@ -88,11 +88,12 @@ public:
     {}
     void SetLnCode(const std::string &code) override { m_record.setText(lx::Col::LN_CODE, code); }
     void SetClosed() override { m_record.setInt(lx::Col::IS_CLOSED, 1); }
-    void Save() override
+    bool Save() override
     {
         m_repo.Update(m_record, m_id);
         m_tr.commitRetaining();
         saved = true;
+        return true;
     }
     void ResumeEditing() override {}
     bool saved = false;
@@ -175,14 +176,16 @@ int lxcli_soap(const std::vector<std::string> &args)
                 std::cout << t << '\n';
             std::cout << std::flush;
         };
+        lx::soap::AnswerKind kind = lx::soap::AnswerKind::Empty;
         try {
-            lx::soap::SendCertificate(*record, o->op, context, signer, target, messages);
+            kind = lx::soap::SendCertificate(*record, o->op, context, signer, target, messages);
         } catch (...) {
             report();
             throw;
         }
         report();
-        return target.saved ? 0 : 1;
+        // A refusal is a failure for scripts, wherever its error stood.
+        return kind != lx::soap::AnswerKind::Refused && target.saved ? 0 : 1;
     } catch (const std::exception &e) {
         return lx::cli::fail(e.what());
     }

@@ -29,6 +29,17 @@ std::int64_t NextRegisterNumber(fb::Transaction &tr, const fb::Date &day)
     return st.fetch() ? st.int64(0) : 0;
 }
 
+std::vector<std::int64_t> CertificateIdsByNumber(fb::Transaction &tr, const std::string &lnCode)
+{
+    fb::Statement st(tr, "select ID from BD_HL where LN_CODE = :LN_CODE order by ID");
+    st.setText("LN_CODE", lnCode);
+    st.execute();
+    std::vector<std::int64_t> ids;
+    while (st.fetch())
+        ids.push_back(st.int64(0));
+    return ids;
+}
+
 std::vector<std::int64_t> ClosedCertificateIds(fb::Transaction &tr, std::optional<fb::Date> from,
                                                std::optional<fb::Date> to)
 {

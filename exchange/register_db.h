@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace lx {
@@ -17,6 +18,8 @@ int CurrentLpuId(fb::Transaction &tr);
 FieldRow ReadLpuRow(fb::Transaction &tr, int lpuId);
 // The next register number of the day from GET_LAST_REESTR (null reads as 0).
 std::int64_t NextRegisterNumber(fb::Transaction &tr, const fb::Date &day);
+// IDs of the certificates with this number, by ID (register file import).
+std::vector<std::int64_t> CertificateIdsByNumber(fb::Transaction &tr, const std::string &lnCode);
 // IDs of the closed certificates, by ID; with a day closed (CLOSE_DATE)
 // within from..to when they are given.
 std::vector<std::int64_t> ClosedCertificateIds(fb::Transaction &tr, std::optional<fb::Date> from,

@@ -7,7 +7,6 @@
 #include "exchange/register_xml.h"
 
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -26,14 +25,15 @@ namespace {
 
 const char *const kCaption = "Внимание";
 
-std::int64_t registrationNumber(const FieldRow &lpu)
+// REGNUM is ten digits of text: a leading zero belongs to it, so it is never
+// read as a number. Empty when it is not digits only, or all zeros.
+std::string registrationNumber(const FieldRow &lpu)
 {
     const std::string text = FieldText(lpu, "REGNUM");
-    std::int64_t v = 0;
-    const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || ec != std::errc() || p != text.data() + text.size())
-        return 0;
-    return v;
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos ||
+        text.find_first_not_of('0') == std::string::npos)
+        return {};
+    return text;
 }
 
 // The part files of exports, named after their batch (RegisterBatchName).
@@ -214,8 +214,8 @@ RegisterExportResult BuildRegisterFile(CertificateRepository &repo,
 {
     fb::Transaction &tr = repo.transaction();
     const FieldRow lpu = ReadLpuRow(tr, options.lpuId);
-    const std::int64_t regnum = registrationNumber(lpu);
-    if (regnum <= 0)
+    const std::string regnum = registrationNumber(lpu);
+    if (regnum.empty())
         throw Error("Не заполнен Рег.номер(Vaskor) в настройках ЛПУ");
     if (ids.empty())
         throw Error("Не выбрано ни одной записи для формирования реестра");

@@ -8,8 +8,11 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <array>
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace lx {
@@ -161,7 +164,114 @@ private:
     bool m_done = false;
 };
 
+// The columns a register file carries, as the export writes them
+// (RegisterRowBlock). The export leaves empty values out, so on a replaced
+// certificate an absent element of these stands for an empty value. The two
+// ages of a person cared for come one at a time and are seen to apart.
+constexpr Col kRegisterColumns[] = {
+    Col::SNILS,
+    Col::SURNAME,
+    Col::NAME,
+    Col::PATRONIMIC,
+    Col::EMPLOYER,
+    Col::EMPL_FLAG,
+    Col::LN_CODE,
+    Col::PREV_LN_CODE,
+    Col::PRIMARY_FLAG,
+    Col::DUPLICATE_FLAG,
+    Col::LN_DATE,
+    Col::LPU_NAME,
+    Col::LPU_ADDRESS,
+    Col::LPU_OGRN,
+    Col::BIRTHDAY,
+    Col::GENDER,
+    Col::REASON1,
+    Col::REASON2,
+    Col::REASON3,
+    Col::PARENT_CODE,
+    Col::DATE1,
+    Col::DATE2,
+    Col::VOUCHER_NO,
+    Col::VOUCHER_OGRN,
+    Col::SERV1_RELATION_CODE,
+    Col::SERV1_FIO,
+    Col::SERV2_RELATION_CODE,
+    Col::SERV2_FIO,
+    Col::PREGN12W_FLAG,
+    Col::HOSPITAL_DT1,
+    Col::HOSPITAL_DT2,
+    Col::HOSPITAL_BREACH_CODE,
+    Col::HOSPITAL_BREACH_DT,
+    Col::MSE_DT1,
+    Col::MSE_DT2,
+    Col::MSE_DT3,
+    Col::MSE_INVALID_GROUP,
+    Col::MSE_RESULT,
+    Col::TREAT1_DT1,
+    Col::TREAT1_DT2,
+    Col::TREAT1_DOCTOR_ROLE,
+    Col::TREAT1_DOCTOR,
+    Col::TREAT1_DOC_ID,
+    Col::TREAT1_DOCTOR2_ROLE,
+    Col::TREAT1_CHAIRMAN_VK,
+    Col::TREAT1_DOC2_ID,
+    Col::TREAT2_DT1,
+    Col::TREAT2_DT2,
+    Col::TREAT2_DOCTOR_ROLE,
+    Col::TREAT2_DOCTOR,
+    Col::TREAT2_DOC_ID,
+    Col::TREAT2_DOCTOR2_ROLE,
+    Col::TREAT2_CHAIRMAN_VK,
+    Col::TREAT2_DOC2_ID,
+    Col::TREAT3_DT1,
+    Col::TREAT3_DT2,
+    Col::TREAT3_DOCTOR_ROLE,
+    Col::TREAT3_DOCTOR,
+    Col::TREAT3_DOC_ID,
+    Col::TREAT3_DOCTOR2_ROLE,
+    Col::TREAT3_CHAIRMAN_VK,
+    Col::TREAT3_DOC2_ID,
+    Col::OTHER_STATE_DT,
+    Col::RETURN_DATE_LPU,
+    Col::NEXT_LN_CODE,
+};
+
+// A file's row: the columns it names, with their texts, in file order.
+using RowValues = std::vector<std::pair<Col, std::string>>;
+
+// The stored certificate with the file's row laid over it: the file's values
+// where it has them, empty for the other columns it carries, and the stored
+// values for every column it does not carry.
+void layOver(CertificateRecord &stored, const RowValues &values)
+{
+    std::array<bool, kCertificateColumnCount> present{};
+    for (const auto &[col, text] : values)
+        present[static_cast<std::size_t>(col)] = true;
+    const auto has = [&present](Col c) { return present[static_cast<std::size_t>(c)]; };
+    for (Col c : kRegisterColumns)
+        if (!has(c))
+            stored.setNull(c);
+    // The export writes the age in years when it is above 0, else the age in
+    // months: without the years the file says they are not above 0, and with
+    // them it cannot carry the months.
+    for (const auto &[years, months] :
+         {std::pair{Col::SERV1_AGE, Col::SERV1_MM}, std::pair{Col::SERV2_AGE, Col::SERV2_MM}}) {
+        if (!has(years) && stored.integer(years) > 0)
+            stored.setNull(years);
+        if (!has(years) && !has(months))
+            stored.setNull(months);
+    }
+    for (const auto &[col, text] : values)
+        stored.setFromText(col, text);
+}
+
 } // namespace
+
+std::string ImportDoneMessage(const RegisterImportResult &result)
+{
+    return "Загрузка завершена\r\nДобавлено ЛН: " + std::to_string(result.added) +
+           "\r\nЗаменено ЛН: " + std::to_string(result.replaced);
+}
 
 std::string UnknownElementQuestion(const std::string &element)
 {
@@ -211,8 +321,7 @@ RegisterImportResult LoadRegisterFile(CertificateRepository &repo, const fs::pat
 
     RegisterImportResult result;
     for (const auto &fields : content.rows) {
-        CertificateRecord record;
-        ApplyNewRecordDefaults(record, lpu, options.userId, options.userName);
+        RowValues values;
         for (const auto &[name, text] : fields) {
             const auto col = FindCertificateColumn(name);
             if (!col) {
@@ -228,21 +337,63 @@ RegisterImportResult LoadRegisterFile(CertificateRepository &repo, const fs::pat
             // The database gives the key.
             if (*col == Col::ID)
                 continue;
-            record.setFromText(*col, text);
+            values.emplace_back(*col, text);
         }
-        record.setInt(Col::IS_CLOSED, 1);
-        record.setInt(Col::ID, repo.NewId());
+        CertificateRecord record;
+        ApplyNewRecordDefaults(record, lpu, options.userId, options.userName);
+        for (const auto &[col, text] : values)
+            record.setFromText(col, text);
 
-        Savepoint row(tr);
         // An empty or "б/н" number names no certificate in particular.
         const std::string lnCode = record.text(Col::LN_CODE);
-        if (!lnCode.empty() && !IsUnnumbered(lnCode))
-            result.replaced += repo.DeleteByNumber(lnCode);
-        repo.Insert(record);
+        const std::vector<std::int64_t> stored = !lnCode.empty() && !IsUnnumbered(lnCode)
+                                                     ? CertificateIdsByNumber(tr, lnCode)
+                                                     : std::vector<std::int64_t>{};
+        // The first stored certificate of the number is replaced in place and
+        // keeps what the file does not carry; others of that number go.
+        std::optional<CertificateRecord> current =
+            stored.empty() ? std::nullopt : repo.Refresh(stored.front());
+        const bool replacing = current.has_value();
+        // The age for the reports follows the dates, as at every save; a
+        // replaced certificate whose dates the file leaves as they were keeps
+        // its own.
+        bool datesChanged = true;
+        if (replacing) {
+            const CertificateRecord before = *current;
+            layOver(*current, values);
+            datesChanged = current->value(Col::LN_DATE) != before.value(Col::LN_DATE) ||
+                           current->value(Col::BIRTHDAY) != before.value(Col::BIRTHDAY);
+            if (options.userName.empty())
+                current->setNull(Col::MODIFY_USER);
+            else
+                current->setText(Col::MODIFY_USER, options.userName);
+            record = std::move(*current);
+        }
+        record.setInt(Col::IS_CLOSED, 1);
+        if (datesChanged)
+            record.updateAgeToRep();
+
+        Savepoint row(tr);
+        if (replacing) {
+            for (std::size_t i = 1; i < stored.size(); ++i)
+                repo.Delete(stored[i]);
+            repo.Update(record, stored.front());
+            ++result.replaced;
+        } else {
+            record.setInt(Col::ID, repo.NewId());
+            repo.Insert(record);
+            ++result.added;
+        }
         row.release();
         ++result.loaded;
     }
-    messages.show("Загрузка завершена", kCaption, MsgIcon::Information);
+    // Committed before it is told: the user (or another workstation) may act
+    // on "Загрузка завершена" at once.
+    if (options.commit)
+        options.commit();
+    else
+        tr.commitRetaining();
+    messages.show(ImportDoneMessage(result), kCaption, MsgIcon::Information);
     return result;
 }
 

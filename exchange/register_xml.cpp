@@ -193,13 +193,13 @@ std::string RegisterFileTail()
     return "</ROWSET>\r\n</LPU>\r\n";
 }
 
-std::string RegisterBatchName(std::int64_t regnum, const fb::Date &day, std::int64_t counter)
+std::string RegisterBatchName(std::string_view regnum, const fb::Date &day, std::int64_t counter)
 {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "L_%lld_%04d_%02u_%02u_%02lld", static_cast<long long>(regnum),
-                  static_cast<int>(day.year()), static_cast<unsigned>(day.month()),
-                  static_cast<unsigned>(day.day()), static_cast<long long>(counter));
-    return buf;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "_%04d_%02u_%02u_%02lld", static_cast<int>(day.year()),
+                  static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()),
+                  static_cast<long long>(counter));
+    return "L_" + std::string(regnum) + buf;
 }
 
 bool IsUnnumbered(std::string_view lnCode)

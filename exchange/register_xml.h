@@ -37,8 +37,9 @@ std::string RegisterRowBlock(const CertificateRecord &record);
 std::string RegisterFileTail();
 
 // "L_" + regnum + "_" + yyyy_mm_dd + "_" + counter of at least two digits
-// (without ".xml": the BATCHNO stamp).
-std::string RegisterBatchName(std::int64_t regnum, const fb::Date &day, std::int64_t counter);
+// (without ".xml": the BATCHNO stamp). The registration number goes in as the
+// text it is stored as, leading zeros and all.
+std::string RegisterBatchName(std::string_view regnum, const fb::Date &day, std::int64_t counter);
 
 // True for a certificate number that marks "no number yet".
 bool IsUnnumbered(std::string_view lnCode);

@@ -360,6 +360,52 @@ message_ ReadMessage(std::string_view xml)
     return m;
 }
 
+namespace {
+
+// The first "error" with an "errorCode" child at or below n, in document order.
+const xmlNode *findError(const xmlNode *n)
+{
+    for (const xmlNode *c = n->children; c; c = c->next) {
+        if (c->type != XML_ELEMENT_NODE)
+            continue;
+        if (localName(c) == "error" && child(c, "errorCode"))
+            return c;
+        if (const xmlNode *e = findError(c))
+            return e;
+    }
+    return nullptr;
+}
+
+// The first refusal inside a "return" element at or below n.
+const xmlNode *findRefusal(const xmlNode *n)
+{
+    for (const xmlNode *c = n->children; c; c = c->next) {
+        if (c->type != XML_ELEMENT_NODE)
+            continue;
+        if (const xmlNode *e = localName(c) == "return" ? findError(c) : findRefusal(c))
+            return e;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::optional<Refusal> FindRefusal(std::string_view xml)
+{
+    DocPtr doc = parse(xml);
+    const xmlNode *root = xmlDocGetRootElement(doc.get());
+    if (!root)
+        return std::nullopt;
+    const xmlNode *error = localName(root) == "return" ? findError(root) : findRefusal(root);
+    if (!error)
+        return std::nullopt;
+    Refusal r;
+    r.errorCode = textOf(child(error, "errorCode"));
+    if (const xmlNode *m = child(error, "errorMessage"))
+        r.errorMessage = textOf(m);
+    return r;
+}
+
 // ---------------------------------------------------------------- settings
 
 std::string ServiceSettings::endpoint() const

@@ -268,6 +268,18 @@ Answer ReadAnswer(std::string_view xml);
 // The fields of a "message" element (or any element holding them).
 message_ ReadMessage(std::string_view xml);
 
+// The service's refusal: an "error" element holding an "errorCode" anywhere
+// inside a "return" element, wherever it stands among the record's fields
+// (the response record puts it after "message" and "messageEx"). The texts
+// are decoded. None when the answer holds no such element; throws lx::Error
+// when the text is not well-formed XML.
+struct Refusal
+{
+    std::string errorCode;
+    std::string errorMessage;
+};
+std::optional<Refusal> FindRefusal(std::string_view xml);
+
 // ---------------------------------------------------------------- settings
 
 // Where the service lives: the host with its scheme (and a port when not the

@@ -119,7 +119,9 @@ std::string ComposeRequest(const CertificateRecord &r, std::string_view opName,
         break;
     }
     w.code(Col::REASON1, "R");
-    w.code(Col::REASON2, "R");
+    // The additional cause has its own enumeration in the contract, AR017 to
+    // AR021: "R" would give R017, which the service's schema refuses.
+    w.code(Col::REASON2, "AR");
     w.code(Col::REASON3, "R");
     w.text(Col::PARENT_CODE);
     w.date(Col::DATE1);

@@ -6,9 +6,12 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace lx::soap {
 
@@ -49,6 +52,120 @@ std::string between(const std::string &text, const std::string &open, const std:
 bool contains(const std::string &text, const char *what)
 {
     return text.find(what) != std::string::npos;
+}
+
+// XML's own references in a text read without a parser.
+std::string decodeReferences(const std::string &text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        // A reference is short: its ";" is looked for a few characters on only.
+        const std::size_t semi =
+            text[i] == '&' ? std::string_view(text).substr(i, 12).find(';') : std::string::npos;
+        const std::size_t end = semi == std::string::npos ? semi : i + semi;
+        if (end == std::string::npos) {
+            out += text[i];
+            continue;
+        }
+        const std::string name = text.substr(i + 1, end - i - 1);
+        static const std::pair<const char *, const char *> named[] = {
+            {"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"apos", "'"}};
+        std::string replacement;
+        for (const auto &[n, v] : named)
+            if (name == n)
+                replacement = v;
+        if (replacement.empty() && name.size() > 1 && name[0] == '#') {
+            const bool hex = name[1] == 'x' || name[1] == 'X';
+            const char *from = name.data() + (hex ? 2 : 1);
+            const char *to = name.data() + name.size();
+            std::uint32_t cp = 0;
+            const auto [p, ec] = std::from_chars(from, to, cp, hex ? 16 : 10);
+            if (ec == std::errc() && p == to && from != to && cp > 0 && cp <= 0x10FFFF &&
+                (cp < 0xD800 || cp > 0xDFFF)) {
+                // UTF-8 of the code point.
+                if (cp < 0x80) {
+                    replacement += static_cast<char>(cp);
+                } else if (cp < 0x800) {
+                    replacement += static_cast<char>(0xC0 | (cp >> 6));
+                    replacement += static_cast<char>(0x80 | (cp & 0x3F));
+                } else if (cp < 0x10000) {
+                    replacement += static_cast<char>(0xE0 | (cp >> 12));
+                    replacement += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+                    replacement += static_cast<char>(0x80 | (cp & 0x3F));
+                } else {
+                    replacement += static_cast<char>(0xF0 | (cp >> 18));
+                    replacement += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+                    replacement += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+                    replacement += static_cast<char>(0x80 | (cp & 0x3F));
+                }
+            }
+        }
+        if (replacement.empty()) {
+            out += text[i];
+            continue;
+        }
+        out += replacement;
+        i = end;
+    }
+    return out;
+}
+
+// Just past the next start tag at or after `from` whose name, without its
+// prefix, is `local`; npos when there is none. The answer may be large and
+// anything: a plain scan, no backtracking.
+std::size_t afterStartTag(const std::string &t, std::string_view local, std::size_t from)
+{
+    const auto nameChar = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               c == '_' || c == '-' || c == '.' || c == ':';
+    };
+    for (std::size_t at = t.find('<', from); at != std::string::npos; at = t.find('<', at + 1)) {
+        std::size_t end = at + 1;
+        while (end < t.size() && nameChar(t[end]))
+            ++end;
+        if (end == at + 1 || end >= t.size())
+            continue;
+        const char c = t[end];
+        if (c != '>' && c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            continue;
+        std::string_view name(t.data() + at + 1, end - at - 1);
+        if (const auto colon = name.rfind(':'); colon != std::string_view::npos)
+            name.remove_prefix(colon + 1);
+        if (name != local)
+            continue;
+        const std::size_t close = t.find('>', end);
+        return close == std::string::npos ? std::string::npos : close + 1;
+    }
+    return std::string::npos;
+}
+
+// The text from `from` up to the next tag, decoded.
+std::string textAt(const std::string &t, std::size_t from)
+{
+    const std::size_t to = std::min(t.find('<', from), t.size());
+    return decodeReferences(t.substr(from, to - from));
+}
+
+// A refusal in an answer that is not well-formed XML (cut short, say): an
+// errorCode inside an error element after the opening of "return", by the
+// tags' text whatever their prefixes.
+std::optional<Refusal> findRefusalInText(const std::string &text)
+{
+    const std::size_t inReturn = afterStartTag(text, "return", 0);
+    if (inReturn == std::string::npos)
+        return std::nullopt;
+    const std::size_t inError = afterStartTag(text, "error", inReturn);
+    if (inError == std::string::npos)
+        return std::nullopt;
+    const std::size_t code = afterStartTag(text, "errorCode", inError);
+    if (code == std::string::npos)
+        return std::nullopt;
+    Refusal r;
+    r.errorCode = textAt(text, code);
+    if (const std::size_t m = afterStartTag(text, "errorMessage", inError); m != std::string::npos)
+        r.errorMessage = textAt(text, m);
+    return r;
 }
 
 } // namespace
@@ -107,10 +224,19 @@ AnswerReading ReadServiceAnswer(const std::string &text)
     AnswerReading r;
     if (text.empty())
         return r;
-    if (contains(text, "<ns2:return><ns2:error>")) {
+    // A refusal wherever its error stands in the record: the response record
+    // puts it after "message" and "messageEx", and a refusal that echoes the
+    // request carries the request's LN_CODE, which must not be taken.
+    std::optional<Refusal> refusal;
+    try {
+        refusal = FindRefusal(text);
+    } catch (const Error &) {
+        refusal = findRefusalInText(text);
+    }
+    if (refusal) {
         r.kind = AnswerKind::Refused;
-        r.errorCode = between(text, "<ns2:errorCode>", "</ns2:errorCode>");
-        r.errorMessage = between(text, "<ns2:errorMessage>", "</ns2:errorMessage>");
+        r.errorCode = std::move(refusal->errorCode);
+        r.errorMessage = std::move(refusal->errorMessage);
     } else if (contains(text, "<ns2:createLnResponse")) {
         r.kind = AnswerKind::Created;
         r.lnCode = between(text, "<ns2:LN_CODE>", "</ns2:LN_CODE>");
@@ -130,8 +256,33 @@ std::string RefusalMessage(const AnswerReading &r)
            r.errorMessage;
 }
 
-void ApplyAnswer(const std::string &answer, IAnswerTarget &target, IMessages &messages)
+std::string NotStoredMessage(const AnswerReading &r)
 {
+    const std::string fix = "\r\nИсправьте ошибки заполнения и сохраните ЛН.";
+    switch (r.kind) {
+    case AnswerKind::Created:
+        if (!r.lnCode.empty())
+            return "Фонд присвоил ЛН номер " + r.lnCode +
+                   ", но он еще не сохранен в базе данных: номер остается в форме." + fix;
+        return "Фонд принял новый ЛН, но его данные еще не сохранены в базе данных: они "
+               "остаются в форме." +
+               fix;
+    case AnswerKind::Updated:
+        return "Фонд принял данные ЛН, но они еще не сохранены в базе данных: они остаются в "
+               "форме." +
+               fix;
+    case AnswerKind::Closed:
+        return "Фонд принял закрытие ЛН, но отметка \"ЛН закрыт\" еще не сохранена в базе "
+               "данных: она остается в форме." +
+               fix;
+    default:
+        return {};
+    }
+}
+
+AnswerKind ApplyAnswer(const std::string &answer, IAnswerTarget &target, IMessages &messages)
+{
+    AnswerKind kind = AnswerKind::Empty;
     {
         // The record goes back into editing however the answer ends.
         struct Resume
@@ -151,12 +302,13 @@ void ApplyAnswer(const std::string &answer, IAnswerTarget &target, IMessages &me
         } resume{target};
 
         const AnswerReading r = ReadServiceAnswer(answer);
+        kind = r.kind;
         switch (r.kind) {
         case AnswerKind::Empty:
             throw Error(kNoAnswer);
         case AnswerKind::Refused:
             messages.show(RefusalMessage(r), kCaption, MsgIcon::Error);
-            return;
+            return kind;
         case AnswerKind::Created:
             // An answer without a number does not wipe the one the record has.
             if (!r.lnCode.empty())
@@ -173,7 +325,20 @@ void ApplyAnswer(const std::string &answer, IAnswerTarget &target, IMessages &me
         case AnswerKind::Other:
             break;
         }
-        target.Save();
+        // What the fund accepted is in the record; when the save does not
+        // happen (the checks ended in "Исправить", or failed) the user must
+        // know that it is not stored yet.
+        const std::string notStored = NotStoredMessage(r);
+        bool saved = false;
+        try {
+            saved = target.Save();
+        } catch (...) {
+            if (!notStored.empty())
+                messages.show(notStored, kCaption, MsgIcon::Warning);
+            throw;
+        }
+        if (!saved && !notStored.empty())
+            messages.show(notStored, kCaption, MsgIcon::Warning);
     }
     // The client decodes the answer after it: a fault is an error.
     Answer decoded;
@@ -185,6 +350,7 @@ void ApplyAnswer(const std::string &answer, IAnswerTarget &target, IMessages &me
     if (decoded.element == "Fault")
         throw Error(decoded.faultString.value_or("SOAP Fault") +
                     (decoded.faultCode ? " (" + *decoded.faultCode + ")" : std::string()));
+    return kind;
 }
 
 SigningSettings SigningSettingsOf(const FieldRow &lpu)
@@ -204,9 +370,9 @@ SigningSettings SigningSettingsOf(const FieldRow &lpu)
     return s;
 }
 
-void SendCertificate(const CertificateRecord &record, const std::string &op,
-                     const SendContext &context, TRequestSigner &signer, IAnswerTarget &target,
-                     IMessages &messages)
+AnswerKind SendCertificate(const CertificateRecord &record, const std::string &op,
+                           const SendContext &context, TRequestSigner &signer,
+                           IAnswerTarget &target, IMessages &messages)
 {
     const std::string endpoint = context.service.endpoint();
     std::string text =
@@ -215,7 +381,7 @@ void SendCertificate(const CertificateRecord &record, const std::string &op,
     if (context.sentText)
         *context.sentText = text;
     const HttpAnswer answer = PostEnvelope(endpoint, text);
-    ApplyAnswer(answer.body, target, messages);
+    return ApplyAnswer(answer.body, target, messages);
 }
 
 } // namespace lx::soap

@@ -39,7 +39,7 @@ HttpAnswer PostEnvelope(const std::string &endpoint, const std::string &envelope
 
 enum class AnswerKind {
     Empty,   // nothing came back
-    Refused, // "<ns2:return><ns2:error>"
+    Refused, // an error with its errorCode inside "return"
     Created, // createLnResponse
     Updated, // updateLnResponse
     Closed,  // closeLnResponse
@@ -54,8 +54,9 @@ struct AnswerReading
     std::string errorMessage; // Refused
 };
 
-// Reads the answer's text by the service's fixed prefix "ns2"; a missing tag
-// gives an empty text.
+// Reads the answer: a refusal by its elements (FindRefusal; by the tags' text
+// when the answer is not well-formed XML), the successes by the service's
+// fixed prefix "ns2"; a missing tag gives an empty text.
 AnswerReading ReadServiceAnswer(const std::string &answer);
 // "Удаленный сервис вернул ошибку заполнения ЛН.\r\nОшибка № " + code + "\r\n" + message.
 std::string RefusalMessage(const AnswerReading &reading);
@@ -67,18 +68,25 @@ public:
     virtual ~IAnswerTarget() = default;
     virtual void SetLnCode(const std::string &code) = 0;
     virtual void SetClosed() = 0;
-    // Saves the record (the window sets its applying flag meanwhile).
-    virtual void Save() = 0;
+    // Saves the record (the window sets its applying flag meanwhile); false
+    // when it was not saved (the checks ended in "Исправить").
+    virtual bool Save() = 0;
     // Puts the record back into editing; called whatever happened.
     virtual void ResumeEditing() = 0;
 };
 
+// What the user is told when an accepted answer could not be saved: the
+// fund's number, closed state or data stay in the form only. Empty for an
+// answer that accepted nothing.
+std::string NotStoredMessage(const AnswerReading &reading);
+
 // RIOAfterExecute and the decoding after it: an empty answer throws kNoAnswer;
 // a refusal shows its error box and saves nothing; otherwise the success is
 // applied (a createLn answer without LN_CODE keeps the record's number) and
-// told, and the record saved; the record goes back into editing
-// in every case. A SOAP fault then throws its fault text.
-void ApplyAnswer(const std::string &answer, IAnswerTarget &target, IMessages &messages);
+// told, and the record saved, or NotStoredMessage shown when it is not; the
+// record goes back into editing in every case. A SOAP fault then throws its
+// fault text. Returns the kind of answer.
+AnswerKind ApplyAnswer(const std::string &answer, IAnswerTarget &target, IMessages &messages);
 
 // ---------------------------------------------------------------- the whole send
 
@@ -97,8 +105,8 @@ struct SendContext
 
 // Steps 4 and 5 of an online command after the checks: compose, sign, post,
 // apply the answer. Failures before the answer throw with nothing changed.
-void SendCertificate(const CertificateRecord &record, const std::string &op,
-                     const SendContext &context, TRequestSigner &signer, IAnswerTarget &target,
-                     IMessages &messages);
+AnswerKind SendCertificate(const CertificateRecord &record, const std::string &op,
+                           const SendContext &context, TRequestSigner &signer,
+                           IAnswerTarget &target, IMessages &messages);
 
 } // namespace lx::soap

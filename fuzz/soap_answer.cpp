@@ -16,7 +16,11 @@ struct Target : lx::soap::IAnswerTarget
     int saves = 0, resumes = 0;
     void SetLnCode(const std::string &) override {}
     void SetClosed() override {}
-    void Save() override { ++saves; }
+    bool Save() override
+    {
+        ++saves;
+        return true;
+    }
     void ResumeEditing() override { ++resumes; }
 };
 

@@ -104,6 +104,9 @@ void LoadRegisterFile(TfrmHL &window, TDM &dm, const fs::path &file)
     options.lpuId = dm.LpuId;
     options.userId = dm.UserId;
     options.userName = dm.UserName;
+    // The end message comes after the commit, with the session's error
+    // translation for a commit that fails (then no message of success).
+    options.commit = [&dm] { dm.Transact().commitRetaining(); };
 
     TWaitCursor wait;
     TNormalCursorMessages messages(dm.Messages());

@@ -35,10 +35,10 @@ public:
         m_editor.SetField(Col::LN_CODE, fb::Value{code});
     }
     void SetClosed() override { m_editor.SetField(Col::IS_CLOSED, fb::Value{std::int64_t{1}}); }
-    void Save() override
+    bool Save() override
     {
         m_editor.SetApplying(true);
-        m_editor.Post();
+        return m_editor.Post();
     }
     void ResumeEditing() override
     {

@@ -113,6 +113,41 @@ TEST_F(CliRegister, ImportStopsAtAnUnknownElementUnlessTold)
               "1;");
 }
 
+// A register exported from this program folder and loaded again replaces
+// its certificate in place: what the file does not carry stays, and the end
+// message counts what was added and replaced.
+TEST_F(CliRegister, ImportingAnExportedRegisterAgainKeepsWhatTheFileDoesNotCarry)
+{
+    // Each change in an attachment of its own: the tool opens the file after it.
+    const auto exec = [this](const std::string &sql) {
+        fb::Database db;
+        db.attach(lx::test::dbParams({}, home / "DataBase" / "BDLPU.FDB"));
+        fb::Transaction tr(db);
+        tr.start();
+        fb::executeImmediate(tr, sql);
+        tr.commit();
+    };
+    exec("update BD_HL set ID_MKB10 = 4321, AGE_TO_REP = 40, NO_HISTILL = 'ИБ-17' where ID = 1");
+    const CliResult exported = run({"export", "--ids", "1"});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    const std::filesystem::path file = exported.out.substr(0, exported.out.size() - 1);
+    const std::string batch = query("select BATCHNO from BD_HL where ID = 1");
+    ASSERT_EQ(batch, file.stem().string() + ";");
+    exec("update BD_HL set SURNAME = 'Другая' where ID = 1");
+
+    const CliResult loaded = run({"import", file.string()});
+    EXPECT_EQ(loaded.status, 0) << loaded.err;
+    EXPECT_EQ(loaded.out, "1\n");
+    EXPECT_NE(loaded.err.find("Загрузка завершена\r\nДобавлено ЛН: 0\r\nЗаменено ЛН: 1"),
+              std::string::npos)
+        << loaded.err;
+    EXPECT_EQ(query("select count(*) from BD_HL"), "2;");
+    EXPECT_EQ(query("select ID || ':' || SURNAME || ':' || ID_MKB10 || ':' || AGE_TO_REP || ':' "
+                    "|| NO_HISTILL || ':' || BATCHNO from BD_HL where LN_CODE = '" +
+                    lxtest::SoundCertificate().text(Col::LN_CODE) + "'"),
+              "1:Иванова:4321:40:ИБ-17:" + batch);
+}
+
 TEST_F(CliRegister, CraftedFilesEndInAMessageWithinBoundedMemory)
 {
     std::string laughs = "<?xml version=\"1.0\"?><!DOCTYPE LPU [<!ENTITY a0 \"lol\">";

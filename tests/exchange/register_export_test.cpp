@@ -62,7 +62,7 @@ TEST_P(RegisterExport, TheTwoChecksComeFirst)
             }
         },
         lx::Error);
-    for (const char *regnum : {"", "0", "-5", "12x"}) {
+    for (const char *regnum : {"", "0", "0000000000", "-5", "12x", "+123456789", " 123456789"}) {
         exec(std::string("update KL_LPU set REGNUM = '") + regnum + "'");
         try {
             build({id});
@@ -120,6 +120,23 @@ TEST_P(RegisterExport, CounterNameStampAndFindings)
 
     // The next build of the day takes the next number.
     EXPECT_EQ(build({a}).batchNo, "L_1234567890_2014_03_05_08");
+}
+
+// The registration number is ten digits of text: the file name and the stamp
+// carry it as stored, leading zeros and all.
+TEST_P(RegisterExport, TheRegistrationNumberKeepsItsLeadingZeros)
+{
+    const std::int64_t a = storeSound(1);
+    for (const char *regnum : {"0177123456", "0000000001", "1234567890"}) {
+        SCOPED_TRACE(regnum);
+        exec(std::string("update KL_LPU set REGNUM = '") + regnum + "'");
+        const lx::RegisterExportResult r = build({a});
+        const std::string expected = std::string("L_") + regnum + "_2014_03_05_";
+        EXPECT_EQ(r.batchNo.rfind(expected, 0), 0u) << r.batchNo;
+        EXPECT_EQ(r.file.filename().string(), r.batchNo + ".xml");
+        EXPECT_EQ(batchOf(a), r.batchNo);
+        EXPECT_TRUE(std::filesystem::exists(r.file));
+    }
 }
 
 TEST_P(RegisterExport, OpenCertificatesAskOnceAndYesSkipsThem)

@@ -227,9 +227,11 @@ INSTANTIATE_TEST_SUITE_P(, RegisterRow, testing::ValuesIn(kRowCases),
 
 TEST(RegisterText, BatchNameCounterHasTwoDigitsAtLeast)
 {
-    EXPECT_EQ(lx::RegisterBatchName(1234567890, D(2014, 3, 5), 7), "L_1234567890_2014_03_05_07");
-    EXPECT_EQ(lx::RegisterBatchName(1234567890, D(2014, 12, 25), 123),
+    EXPECT_EQ(lx::RegisterBatchName("1234567890", D(2014, 3, 5), 7), "L_1234567890_2014_03_05_07");
+    EXPECT_EQ(lx::RegisterBatchName("1234567890", D(2014, 12, 25), 123),
               "L_1234567890_2014_12_25_123");
+    // The number is text: its leading zero stays.
+    EXPECT_EQ(lx::RegisterBatchName("0177123456", D(2014, 3, 5), 7), "L_0177123456_2014_03_05_07");
 }
 
 // Runs the independent reader; its JSON output.

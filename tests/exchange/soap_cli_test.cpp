@@ -116,19 +116,30 @@ TEST_F(SoapCli, WhatRefusesToSend)
     EXPECT_TRUE(service.requests().empty());
     // A missing certificate.
     EXPECT_EQ(run({"soap", "send", "99", "--op", "createLn"}).status, 1);
-    // Refused by the service: told, nothing stored.
-    service.setMode(FakeLnService::Mode::Refuse);
-    r = run({"soap", "send", "2", "--op", "closeLn", "--yes"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.out.find("Ошибка № 1042"), std::string::npos) << r.out;
-    EXPECT_EQ(folder.query("select LN_CODE from BD_HL where ID = 2"), number);
-    EXPECT_EQ(folder.query("select IS_CLOSED from BD_HL where ID = 2"), "0;");
+    // Refused by the service, the error alone or after the echoed request:
+    // told with its text decoded, nothing stored, a failure for scripts.
+    service.setLnCode("999999999999");
+    for (const auto mode : {FakeLnService::Mode::Refuse, FakeLnService::Mode::RefuseEchoing}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        service.setMode(mode);
+        for (const std::vector<std::string> &args :
+             {std::vector<std::string>{"soap", "send", "2", "--op", "closeLn", "--yes"},
+              {"soap", "send", "2", "--op", "createLn"}}) {
+            r = run(args);
+            EXPECT_EQ(r.status, 1) << args[4];
+            EXPECT_NE(r.out.find("Ошибка № 1042\r\nНеверный СНИЛС & дата"), std::string::npos)
+                << r.out;
+            EXPECT_EQ(r.out.find("создан"), std::string::npos) << r.out;
+            EXPECT_EQ(folder.query("select LN_CODE from BD_HL where ID = 2"), number);
+            EXPECT_EQ(folder.query("select IS_CLOSED from BD_HL where ID = 2"), "0;");
+        }
+    }
     // An empty answer.
     service.setMode(FakeLnService::Mode::Empty);
     r = run({"soap", "send", "2", "--op", "updateLn"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("Отклик удаленного сервиса не получен"), std::string::npos);
-    EXPECT_EQ(service.requests().size(), 2u);
+    EXPECT_EQ(service.requests().size(), 5u);
 }
 
 TEST_F(SoapCli, ClosingWithYesClosesTheStoredCertificate)

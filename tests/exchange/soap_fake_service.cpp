@@ -7,9 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -59,6 +61,40 @@ std::string operationOf(const std::string &request)
     std::string name = request.substr(at + 1, end - at - 1);
     const auto colon = name.find(':');
     return colon == std::string::npos ? name : name.substr(colon + 1);
+}
+
+// The service's schema: the enumerated fields of a certificate take only the
+// literals of their enumeration ("EE" or a code). A value outside them fails
+// the whole request, as the real service's unmarshalling does.
+std::string enumerationError(const std::string &request)
+{
+    static const std::vector<std::pair<std::string, std::vector<std::string>>> fields = {
+        {"GENDER", {"G01", "G02"}},
+        {"REASON1",
+         {"R01", "R02", "R03", "R04", "R05", "R06", "R07", "R08", "R09", "R10", "R11", "R12", "R13",
+          "R14", "R15"}},
+        {"REASON2", {"AR017", "AR018", "AR019", "AR020", "AR021"}},
+        {"REASON3",
+         {"R01", "R02", "R03", "R04", "R05", "R06", "R07", "R08", "R09", "R10", "R11", "R12", "R13",
+          "R14", "R15"}},
+        {"SERV1_RELATION_CODE", {"REL38", "REL39", "REL40", "REL41", "REL42"}},
+        {"SERV2_RELATION_CODE", {"REL38", "REL39", "REL40", "REL41", "REL42"}},
+        {"HOSPITAL_BREACH_CODE", {"BC23", "BC24", "BC25", "BC26", "BC27", "BC28"}},
+        {"MSE_INVALID_GROUP", {"IG01", "IG02", "IG03"}},
+        {"MSE_RESULT", {"MSE31", "MSE32", "MSE33", "MSE34", "MSE35", "MSE36", "MSE37"}},
+    };
+    for (const auto &[name, literals] : fields) {
+        const std::regex element("<(?:[A-Za-z0-9_]+:)?" + name + ">([^<]*)</");
+        for (std::sregex_iterator it(request.begin(), request.end(), element), end; it != end;
+             ++it) {
+            const std::string value = (*it)[1];
+            if (value != "EE" &&
+                std::find(literals.begin(), literals.end(), value) == literals.end())
+                return "Unmarshalling Error: Value '" + value +
+                       "' is not facet-valid with respect to enumeration of " + name;
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -121,14 +157,19 @@ std::string FakeLnService::SuccessAnswer(const std::string &operation, const std
                     "</ns2:" + operation + "Response>");
 }
 
-std::string FakeLnService::RefusalAnswer(const std::string &operation, bool errorFirst)
+std::string FakeLnService::RefusalAnswer(const std::string &operation,
+                                         const std::string &echoedLnCode)
 {
     const std::string error = "<ns2:error><ns2:errorCode>1042</ns2:errorCode><ns2:errorMessage>"
                               "Неверный СНИЛС &amp; дата</ns2:errorMessage></ns2:error>";
-    const std::string other = "<ns2:messageEx>подробности</ns2:messageEx>";
+    // The response record's order: the echoed message, messageEx, then error.
+    const std::string echo =
+        echoedLnCode.empty()
+            ? std::string()
+            : "<ns2:message><ns2:SURNAME>ИВАНОВ</ns2:SURNAME><ns2:LN_CODE>" + echoedLnCode +
+                  "</ns2:LN_CODE></ns2:message><ns2:messageEx>подробности</ns2:messageEx>";
     return envelope("<ns2:" + operation + "Response xmlns:ns2=\"" + ns() + "\"><ns2:return>" +
-                    (errorFirst ? error + other : other + error) +
-                    "</ns2:return></ns2:" + operation + "Response>");
+                    echo + error + "</ns2:return></ns2:" + operation + "Response>");
 }
 
 std::string FakeLnService::FaultAnswer(const std::string &text)
@@ -243,16 +284,19 @@ void FakeLnService::handle(int fd)
     } else if (r.signedRequest && verified != 0) {
         status = 500;
         answer = FaultAnswer("Signature check failed");
+    } else if (const std::string schema = enumerationError(r.body); !schema.empty()) {
+        status = 500;
+        answer = FaultAnswer(schema);
     } else {
         switch (mode) {
         case Mode::Success:
             answer = SuccessAnswer(r.operation, lnCode);
             break;
         case Mode::Refuse:
-            answer = RefusalAnswer(r.operation, true);
+            answer = RefusalAnswer(r.operation, "");
             break;
-        case Mode::ErrorNotFirst:
-            answer = RefusalAnswer(r.operation, false);
+        case Mode::RefuseEchoing:
+            answer = RefusalAnswer(r.operation, lnCode);
             break;
         case Mode::Fault:
             status = 500;

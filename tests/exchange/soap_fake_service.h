@@ -1,8 +1,10 @@
 #pragma once
 // A stand-in for the fund's certificate web service on 127.0.0.1, for tests.
 // It answers every POST to the endpoint path as the scenario says (success
-// with LN_CODE, a refusal with "error" first under "return", the same error
-// after another child, a SOAP fault, an empty answer, an HTTP error), and has
+// with LN_CODE, a refusal with "error" alone under "return", a refusal that
+// echoes the request in the response record's order, "error" last, a SOAP
+// fault, an empty answer, an HTTP error), refuses with a fault a request whose
+// enumerated fields hold values outside the contract's literals, and has
 // every signed request checked by soap_verify.py, an implementation
 // independent of the program's.
 //
@@ -23,7 +25,9 @@ class FakeLnService
 {
 public:
     // Huge: an answer larger than any the program accepts.
-    enum class Mode { Success, Refuse, ErrorNotFirst, Fault, Empty, HttpError, Huge };
+    // RefuseEchoing: the refusal carries the request's message back (with the
+    // number set by setLnCode) and messageEx before its error.
+    enum class Mode { Success, Refuse, RefuseEchoing, Fault, Empty, HttpError, Huge };
 
     // workDir: where the verifier writes its files.
     explicit FakeLnService(std::string workDir);
@@ -36,7 +40,7 @@ public:
     static std::string ns() { return "http://ln.test.example/"; }
 
     void setMode(Mode mode);
-    // The number a createLn answer carries.
+    // The number a createLn answer carries (and a refusal's echo).
     void setLnCode(const std::string &code);
 
     struct Request
@@ -55,7 +59,8 @@ public:
 
     // The answers the service gives, for tests of the answer alone.
     static std::string SuccessAnswer(const std::string &operation, const std::string &lnCode);
-    static std::string RefusalAnswer(const std::string &operation, bool errorFirst);
+    // Error 1042, "Неверный СНИЛС &amp; дата"; with a number, after the echo.
+    static std::string RefusalAnswer(const std::string &operation, const std::string &echoedLnCode);
     static std::string FaultAnswer(const std::string &text);
 
 private:

@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"CauseCode", [](CertificateRecord &r) { r.setText(Col::REASON1, "01"); },
                   "REASON1", "R01"},
         FieldCase{"SecondCauseCode", [](CertificateRecord &r) { r.setText(Col::REASON2, "017"); },
-                  "REASON2", "R017"},
+                  "REASON2", "AR017"},
         FieldCase{"RelationCode",
                   [](CertificateRecord &r) { r.setText(Col::SERV1_RELATION_CODE, "38"); },
                   "SERV1_RELATION_CODE", "REL38"},
@@ -205,6 +205,74 @@ INSTANTIATE_TEST_SUITE_P(
                   [](CertificateRecord &r) { r.setText(Col::LPU_ADDR_A1, "Москва"); },
                   "LPU_ADDR_A1", "<none>"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Every code of the classifiers behind a coded field goes out as a literal of
+// that field's enumeration in the contract, or the service's schema refuses
+// the whole certificate.
+struct CodeCase
+{
+    const char *name;
+    Col column;
+    std::vector<std::string> stored;
+    bool (*isLiteral)(std::string_view);
+};
+
+template <class E> bool LiteralOf(std::string_view text)
+{
+    return lx::soap::FromXml<E>(text).has_value() && text != "EE";
+}
+
+class SoapCodes : public ::testing::TestWithParam<CodeCase>
+{
+};
+
+TEST_P(SoapCodes, AreLiteralsOfTheContract)
+{
+    const CodeCase &c = GetParam();
+    const std::string element = lx::ColumnOf(c.column).name;
+    for (const std::string &code : c.stored) {
+        CertificateRecord r = lxtest::SoundCertificate();
+        if (lx::ColumnOf(c.column).kind == lx::ColumnKind::Integer)
+            r.setInt(c.column, std::stoll(code));
+        else
+            r.setText(c.column, code);
+        const std::string e = ComposeRequest(r, "createLn", kNormal);
+        const std::string sent = between(e, "<jns0:" + element + ">", "</jns0:" + element + ">");
+        EXPECT_TRUE(c.isLiteral(sent)) << code << " gives " << sent;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Classifiers, SoapCodes,
+                         ::testing::Values(CodeCase{"Cause",
+                                                    Col::REASON1,
+                                                    {"01", "02", "03", "04", "05", "06", "07", "08",
+                                                     "09", "10", "11", "12", "13", "14", "15"},
+                                                    LiteralOf<lx::soap::reasonCode>},
+                                           CodeCase{"AdditionalCause",
+                                                    Col::REASON2,
+                                                    {"017", "018", "019", "020", "021"},
+                                                    LiteralOf<lx::soap::aReasonCode>},
+                                           CodeCase{"ChangedCause",
+                                                    Col::REASON3,
+                                                    {"01", "15"},
+                                                    LiteralOf<lx::soap::reasonCode>},
+                                           CodeCase{"Relation",
+                                                    Col::SERV2_RELATION_CODE,
+                                                    {"38", "39", "40", "41", "42"},
+                                                    LiteralOf<lx::soap::relCode>},
+                                           CodeCase{"Breach",
+                                                    Col::HOSPITAL_BREACH_CODE,
+                                                    {"23", "24", "25", "26", "27", "28"},
+                                                    LiteralOf<lx::soap::breachCode>},
+                                           CodeCase{"InvalidGroup",
+                                                    Col::MSE_INVALID_GROUP,
+                                                    {"1", "2", "3"},
+                                                    LiteralOf<lx::soap::invalidGroupCode>},
+                                           CodeCase{"MseResult",
+                                                    Col::MSE_RESULT,
+                                                    {"31", "32", "33", "34", "35", "36", "37"},
+                                                    LiteralOf<lx::soap::mseRes>}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(SoapRequest, EmptyValuesGiveNoElements)
 {

@@ -27,6 +27,7 @@
 
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 using lx::Col;
@@ -58,6 +59,8 @@ public:
         const QCursor *c = QApplication::overrideCursor();
         waitCursor.push_back(c && c->shape() == Qt::WaitCursor);
         loading.push_back(editor && editor->Loading());
+        if (onShow)
+            onShow();
         return script.show(text, caption, icon, buttons);
     }
     std::optional<std::string> askSecret(const std::string &prompt,
@@ -68,6 +71,7 @@ public:
     lx::RecordingMessages script;
     std::vector<bool> waitCursor, loading;
     const lx::TCertificateEditor *editor = nullptr;
+    std::function<void()> onShow; // runs as each box comes up
 };
 
 struct HandedOver
@@ -453,10 +457,18 @@ TEST_F(RegisterCommands, LoadsTheChosenFileAndShowsItInTheList)
     two.setInt(Col::IS_CLOSED, 0);
     const fs::path file = WriteRegister(s_folder->path() / "in.xml", {one, two});
 
+    // What the end message reports is committed when it comes up.
+    std::string committedAtMessage;
+    messages.onShow = [&] {
+        committedAtMessage = Committed("select count(*) from BD_HL where SURNAME = 'Сидорова'");
+    };
     AnswerOpenDialog(file);
     dmm->actLoadXML->trigger();
+    messages.onShow = nullptr;
     EXPECT_EQ(dialogFilters, QStringList{"*.xml"});
-    ASSERT_EQ(messages.script.texts(), std::vector<std::string>{"Загрузка завершена"});
+    ASSERT_EQ(messages.script.texts(),
+              std::vector<std::string>{"Загрузка завершена\r\nДобавлено ЛН: 1\r\nЗаменено ЛН: 1"});
+    EXPECT_EQ(committedAtMessage, "1");
     EXPECT_EQ(messages.script.shown[0].caption, "Внимание");
     EXPECT_EQ(messages.loading, std::vector<bool>{true});
     EXPECT_FALSE(messages.waitCursor[0]);
@@ -483,7 +495,7 @@ TEST_F(RegisterCommands, AnElementWithoutAColumnAsks)
     const std::string question = "ПолеFOOв БД не найдено. Прервать загрузку?";
     const Case cases[] = {
         {MsgResult::Yes, "0", {question}},
-        {MsgResult::No, "1", {question, "Загрузка завершена"}},
+        {MsgResult::No, "1", {question, "Загрузка завершена\r\nДобавлено ЛН: 1\r\nЗаменено ЛН: 0"}},
     };
     auto *w = Open();
     ASSERT_NE(w, nullptr);

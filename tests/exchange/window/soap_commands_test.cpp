@@ -9,6 +9,7 @@
 #include "app/ui/window_registry.h"
 #include "certificates/ui/certificate_form.h"
 #include "certificates/ui/certificate_window.h"
+#include "certificates/ui/error_window.h"
 #include "exchange/ui/soap_commands.h"
 #include "soap_signing_fixture.h"
 #include "tests/exchange/register_files.h"
@@ -18,6 +19,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -188,17 +191,62 @@ TEST_F(SoapCommands, ARefusalLeavesTheEditsUnsavedInEditing)
 {
     auto *w = EditStored();
     ASSERT_NE(w, nullptr);
-    w->Editor().SetText(Col::SURNAME, "Смирнова");
-    service.setMode(FakeLnService::Mode::Refuse);
-    w->Form()->mnuLNCorr->trigger();
-    ASSERT_EQ(session.script.shown.size(), 1u);
-    EXPECT_EQ(session.script.shown[0].text.rfind("Удаленный сервис вернул ошибку заполнения ЛН."
-                                                 "\r\nОшибка № 1042\r\n",
-                                                 0),
-              0u);
-    EXPECT_EQ(Committed("select SURNAME from BD_HL where ID = " + id), "Иванова");
+    // The refusal with its error alone, and the one that echoes the request
+    // (with another number) before its error, as the response record orders it.
+    service.setLnCode("999999999999");
+    for (const auto mode : {FakeLnService::Mode::Refuse, FakeLnService::Mode::RefuseEchoing}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        service.setMode(mode);
+        session.script.shown.clear();
+        w->Editor().SetText(Col::SURNAME, "Смирнова");
+        w->Form()->mnuLNNew->trigger();
+        EXPECT_EQ(session.script.texts(),
+                  std::vector<std::string>{"Удаленный сервис вернул ошибку заполнения ЛН."
+                                           "\r\nОшибка № 1042\r\nНеверный СНИЛС & дата"});
+        EXPECT_EQ(Committed("select SURNAME from BD_HL where ID = " + id), "Иванова");
+        EXPECT_EQ(Committed("select LN_CODE from BD_HL where ID = " + id), lxtest::LnNumber(7));
+        EXPECT_TRUE(w->Editor().Editing());
+        EXPECT_EQ(w->Editor().Record().text(Col::SURNAME), "Смирнова");
+        EXPECT_EQ(w->Editor().Record().text(Col::LN_CODE), lxtest::LnNumber(7));
+    }
+}
+
+// The fund accepted the certificate, but its save runs the checks again and
+// they end in "Исправить" (the number the fund gave fails them): the user is
+// told it is not stored, and it stays in the form.
+TEST_F(SoapCommands, AnAcceptedAnswerThatIsNotSavedIsToldAndStaysInTheForm)
+{
+    auto *w = EditStored();
+    ASSERT_NE(w, nullptr);
+    service.setLnCode("123456789012"); // its check digit is wrong
+    // "Исправить" in the findings window, whenever it comes up.
+    QString findings;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<lx::ui::TfrmErrorHL *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        answer.stop();
+        findings = dialog->windowTitle();
+        dialog->btCorrect->click();
+    });
+    answer.start(10);
+    w->Form()->mnuLNNew->trigger();
+    answer.stop();
+    EXPECT_EQ(findings, QStringLiteral("Ошибки заполнения ЛН"));
+    const auto &shown = session.script.shown;
+    ASSERT_EQ(shown.size(), 2u) << testing::PrintToString(session.script.texts());
+    EXPECT_EQ(shown[0].text, "Новый ЛН создан!");
+    EXPECT_NE(shown[1].text.find("123456789012"), std::string::npos) << shown[1].text;
+    EXPECT_NE(shown[1].text.find("не сохранен"), std::string::npos) << shown[1].text;
+    EXPECT_EQ(shown[1].icon, lx::MsgIcon::Warning);
+    EXPECT_EQ(Committed("select LN_CODE from BD_HL where ID = " + id), lxtest::LnNumber(7));
+    EXPECT_TRUE(w->ShowsEditPanel());
     EXPECT_TRUE(w->Editor().Editing());
-    EXPECT_EQ(w->Editor().Record().text(Col::SURNAME), "Смирнова");
+    EXPECT_EQ(w->Editor().Record().text(Col::LN_CODE), "123456789012");
+    EXPECT_FALSE(w->Editor().Applying());
+    // The record still fails its checks: closing the window would ask again.
+    w->CancelRecord();
 }
 
 TEST_F(SoapCommands, AnEmptyAnswerIsToldAndNothingIsSaved)
