@@ -1,5 +1,0 @@
-// Carries the precompiled headers of the test executables; never run.
-int main()
-{
-    return 0;
-}
