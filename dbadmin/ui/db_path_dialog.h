@@ -26,6 +26,10 @@ class IMessages;
 class TIniValues;
 } // namespace lx
 
+namespace lx::address {
+class TQvAddress;
+}
+
 namespace lx::ui {
 
 inline constexpr const char *kNoServerNameText = "Не указано имя сервера!";
@@ -90,9 +94,10 @@ private:
 // (default: the program folder's "DataBase\QVADDRESS\ADDRESS.FDB").
 std::string AddressDbLocation(TIniValues &settings, const std::filesystem::path &programFolder);
 
-// "Путь к адресной базе": the dialog on the stored location; true when the
-// user chose a new one (already stored).
-bool EditAddressLocation(QWidget *parent, IMessages &messages, TIniValues &settings,
-                         const std::filesystem::path &programFolder, const std::string &password);
+// Makes this dialog the location dialog of the address binding (its
+// EditLocation): opened on the stored location, testing with the binding's
+// connection parameters, storing the choice in the binding's settings.
+void InstallLocationDialog(address::TQvAddress &binding,
+                           const std::filesystem::path &programFolder);
 
 } // namespace lx::ui
