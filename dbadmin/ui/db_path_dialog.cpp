@@ -35,6 +35,7 @@ TfrmDBPath::TfrmDBPath(IMessages &messages, TIniValues &settings, const std::str
     lbSrc = new QLabel(QStringLiteral("Имя сервера"), this);
     cmbServer = new QComboBox(this);
     cmbServer->setEditable(true);
+    cmbServer->setToolTip(QString::fromUtf8(kServerSearchHint));
     btnSearch = new QToolButton(this);
     btnSearch->setText(QStringLiteral("..."));
     btnSearch->setToolTip(QStringLiteral("Найти доступные серверы в сети"));
@@ -181,7 +182,7 @@ void TfrmDBPath::StartSearch()
             QMetaObject::invokeMethod(
                 this, [this, n = q(name)] { cmbServer->addItem(n); }, Qt::QueuedConnection);
         };
-        dbadmin::SearchServers(candidates, sink, "3050", std::chrono::milliseconds(1500), probe);
+        dbadmin::SearchServers(candidates, sink, "3050", dbadmin::SearchLimits{}, probe);
         QMetaObject::invokeMethod(
             this, [this] { finishSearch(); }, Qt::QueuedConnection);
     });

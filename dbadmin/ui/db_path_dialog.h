@@ -35,6 +35,11 @@ namespace lx::ui {
 inline constexpr const char *kNoServerNameText = "Не указано имя сервера!";
 inline constexpr const char *kNoPathText = "Не указан локалный путь БД!";
 inline constexpr const char *kAddressDbOkText = "Настройка БД верна!";
+// Where the search looks, shown on the server list.
+inline constexpr const char *kServerSearchHint =
+    "Имя или адрес компьютера с сервером Firebird. Поиск опрашивает порт 3050 у компьютеров, "
+    "которые объявляют себя в локальной сети, и у серверов из списка DBServers в настройках "
+    "программы (lanerix-cli settings set); проверяются только адреса сетей этого компьютера.";
 inline constexpr const char *kNoAddressDbText =
     "Нет связи с адресной базой! Проверьте настройки пути к базе данных.";
 
