@@ -82,7 +82,9 @@ TEST_P(AddressLocation, ChosenDatabaseIsUsedAtOnce)
     const fs::path chosen = folder.path() / "chosen.fdb";
     MakeAddressDb(GetParam().firstFailed ? chosen : before);
     dm->Settings().WriteString("DataAddr", (GetParam().firstFailed ? chosen : before).string());
+    // The binding the commands were bound to, on the location stored now.
     TQvAddress &binding = TQvAddress::Instance(lx::kMainKey, dm->Messages());
+    binding.LoadPath();
     if (GetParam().firstFailed) {
         // The location does not answer yet; it is mended before the dialog.
         fs::rename(chosen, folder.path() / "away.fdb");

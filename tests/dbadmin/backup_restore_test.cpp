@@ -134,8 +134,9 @@ TEST_P(BackupRestore, ProposedBackupNameIsWrittenBesideTheDatabase)
             << name;
     }
     EXPECT_TRUE(fs::exists(proposed));
-    if (!GetParam().server.empty())
+    if (!GetParam().server.empty()) {
         EXPECT_TRUE(fs::exists(dir / "typed.fbk"));
+    }
     const fs::path restored = dir / "BACKUP" / "restored.fdb";
     lx::dbadmin::RestoreDatabase(proposed.string(), restored, false, "pondrelix", {});
     EXPECT_EQ(lx::test::certificateRows(lx::test::dbParams({}, restored)),

@@ -163,7 +163,7 @@ TEST(OwnNetworks, BlocksAreAddressAndPrefix)
     EXPECT_FALSE(lx::dbadmin::OnOwnNetwork("2001:db8::1", all));
 }
 
-TEST(OwnNetworks, TheMachinesOwnIncludeItsLoopbackOnly)
+TEST(OwnNetworks, TheMachinesOwnIncludeItsLoopback)
 {
     const auto own = lx::dbadmin::OwnNetworks();
     EXPECT_TRUE(lx::dbadmin::OnOwnNetwork("127.0.0.1", own));

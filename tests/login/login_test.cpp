@@ -118,8 +118,9 @@ TEST_F(Login, AccountWithoutARoleGetsNoRightsWhoeverWasBefore)
         lx::Right::NewStaffIsAdministrator,
     };
     for (const char *before : {"", "operator1"}) {
-        if (*before)
+        if (*before) {
             ASSERT_TRUE(lx::TryLogin(*dm, before, "pw").success);
+        }
         const auto out = lx::TryLogin(*dm, "norole", "pw");
         ASSERT_TRUE(out.success) << before;
         EXPECT_TRUE(out.noRole) << before;
