@@ -263,6 +263,26 @@ bool TQvAddress::EditLocation()
     return LocationDialog(*this);
 }
 
+void TQvAddress::Relocate(const std::string &password)
+{
+    SetConnected(false);
+    // Even when the location stays the same: the user may have mended what
+    // made the first attempt fail.
+    m_attempts = 0;
+    LoadPath();
+    SetDbPassword(password);
+    SavePath();
+    SetConnected(true);
+}
+
+bool TQvAddress::ChangeLocation(const std::string &password)
+{
+    if (!EditLocation())
+        return false;
+    Relocate(password);
+    return true;
+}
+
 void TQvAddress::CloseAll()
 {
     if (m_dialog)

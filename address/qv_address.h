@@ -89,6 +89,14 @@ public:
     void LoadClassifier();
     // The modal result of the location dialog: true for OK.
     bool EditLocation();
+    // After a new location was chosen (the dialog stored it in "DataAddr"):
+    // closes the connection, reads the location, takes the password, stores
+    // the location and connects, so the address dialog and the import work on
+    // the new database at once; a connection that failed before is tried again.
+    void Relocate(const std::string &password);
+    // "Путь к адресной базе" and the alias editor's "БД адресов": the location
+    // dialog, and Relocate after OK. True on OK.
+    bool ChangeLocation(const std::string &password);
     // The layout version of the connected database; 0 without GET_ADDRESS_VER.
     // Raises lx::Error with the no-connection text when not connected.
     int AddressVersion();

@@ -2,6 +2,7 @@
 
 #include "app/ini_values.h"
 #include "app/password_hash.h"
+#include "app/rights.h"
 #include "app/session.h"
 #include "common/errors.h"
 
@@ -14,6 +15,10 @@ const char *const kLoginSql =
     "cast((coalesce(z.date_expiry, '01.01.2000')) as date) > current_date)";
 
 const char *const kLoginRefusedText = "Не верный логин /пароль или истек срок их действия";
+
+const char *const kNoRoleText =
+    "Учетной записи не назначена роль: права на работу в программе не предоставлены. "
+    "Обратитесь к администратору.";
 
 namespace {
 
@@ -96,14 +101,16 @@ LoginOutcome TryLogin(TDM &dm, const std::string &user, const std::string &passw
         return {};
     if (row->id)
         dm.UserId = *row->id;
-    if (row->role)
-        dm.UserRole = *row->role;
-    if (row->mayExport)
-        dm.UserMayExport = *row->mayExport;
-    if (row->doctor)
-        dm.UserDoctor = *row->doctor;
     LoginOutcome out;
     out.success = dm.UserId != 0;
+    if (!out.success)
+        return out;
+    // Everything the account does not say is no right: nothing of the user
+    // before (after start-up that would be single-user mode) may carry over.
+    dm.UserRole = row->role.value_or(kRoleNone);
+    dm.UserMayExport = row->mayExport.value_or(0);
+    dm.UserDoctor = row->doctor.value_or(std::string());
+    out.noRole = !row->role;
     if (out.success && row->plainText && row->id)
         out.rehashed = rehash(dm, *row->id, password);
     return out;

@@ -16,16 +16,21 @@ extern const char *const kLoginSql;
 // The message of a refused login.
 extern const char *const kLoginRefusedText;
 
+// Told after the login of an account that has no role.
+extern const char *const kNoRoleText;
+
 struct LoginOutcome
 {
     bool success = false;
     bool rehashed = false; // a clear-text password was replaced by its hash
+    bool noRole = false;   // logged in without a role: no rights (kNoRoleText)
 };
 
 // Tries the account. UserId becomes 0 first; on success it and the role, the
-// register right and the doctor (each when not null) come from the account's
-// row. A refused login leaves role, register right and doctor as they were.
-// Database errors propagate as DbError.
+// register right and the doctor come from the account's row, nothing from
+// the user before: a null role is kRoleNone (no rights), a null register
+// right 0, a null doctor empty. A refused login leaves role, register right
+// and doctor as they were. Database errors propagate as DbError.
 LoginOutcome TryLogin(TDM &dm, const std::string &user, const std::string &password);
 
 // "[" + BDAlias + "], " + the database path of the session.

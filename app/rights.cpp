@@ -6,13 +6,16 @@ namespace lx {
 
 bool HasRight(Right right, int role, int mayExport)
 {
+    // Roles above the doctor's are no roles of this program: nothing.
+    if (role > kRoleDoctor)
+        return false;
     switch (right) {
     case Right::EditCertificates:
         return role != kRoleOperator;
     case Right::ReopenClosedCertificate:
         return role == kRoleSingleUser || role == kRoleAdministrator;
     case Right::EditReferenceBooks:
-        return role != kRoleDoctor;
+        return role <= kRoleOperator;
     case Right::OfferOwnDoctorData:
         return role != kRoleSingleUser;
     case Right::AdministerProgram:

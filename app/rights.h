@@ -3,6 +3,7 @@
 // lives in exactly one function.
 //
 // Roles (UserRole): -2 single-user mode, 0 administrator, 1 operator, 2 doctor.
+// A role above 2 (none given, or one this program does not know) has no right.
 // The register right (UserMayExport) is 1 when the account may build register
 // files and send them to the gateway.
 
@@ -14,6 +15,9 @@ inline constexpr int kRoleSingleUser = -2;
 inline constexpr int kRoleAdministrator = 0;
 inline constexpr int kRoleOperator = 1;
 inline constexpr int kRoleDoctor = 2;
+// The session's role after the login of an account that has none: no right at
+// all (not the role of whoever was logged in before).
+inline constexpr int kRoleNone = 99;
 
 enum class Right {
     EditCertificates,        // insert, change and delete certificates

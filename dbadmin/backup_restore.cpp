@@ -95,6 +95,19 @@ fb::ServiceParams ServiceFor(const std::string &database, const std::string &pas
     return s;
 }
 
+std::string BackupFileOnServer(const std::string &database, const std::string &backupFile)
+{
+    const std::string server = fb::splitServerPath(database).first;
+    if (server.empty())
+        return backupFile;
+    const auto [fileServer, filePath] = fb::splitServerPath(backupFile);
+    // The service takes the name as a file of its own machine: the server's
+    // name in front of it would be part of the file name there.
+    if (!fileServer.empty() && upperAscii(fileServer) == upperAscii(server))
+        return filePath;
+    return backupFile;
+}
+
 void BackupDatabase(const std::string &database, const std::string &backupFile,
                     const std::string &password, const fb::VerboseLine &line,
                     const fb::ServiceIdle &idle)
@@ -102,7 +115,7 @@ void BackupDatabase(const std::string &database, const std::string &backupFile,
     const fb::ServiceParams service = ServiceFor(database, password);
     const std::string path =
         service.server.empty() ? database : fb::splitServerPath(database).second;
-    fb::backupDatabase(service, path, backupFile, line, idle);
+    fb::backupDatabase(service, path, BackupFileOnServer(database, backupFile), line, idle);
 }
 
 void RestoreDatabase(const std::string &backupFile, const fs::path &target, bool overwrite,

@@ -28,7 +28,13 @@ std::filesystem::path RestoreTargetName(const std::filesystem::path &programFold
 // else the local one.
 fb::ServiceParams ServiceFor(const std::string &database, const std::string &password);
 
+// The backup file as the backup service of the database's machine takes it:
+// for a server's database, a path on that server, so a name given with the
+// same "server:" in front loses it; anything else is passed as it is.
+std::string BackupFileOnServer(const std::string &database, const std::string &backupFile);
+
 // Writes the backup; every line of the service's protocol goes to `line`.
+// The backup of a server's database is written on that server.
 // Raises fb::Error on failure.
 void BackupDatabase(const std::string &database, const std::string &backupFile,
                     const std::string &password, const fb::VerboseLine &line,

@@ -41,6 +41,22 @@ std::string Utf8Left(const std::string &s, std::size_t n)
     return s;
 }
 
+std::map<std::string, int> TextColumnLengths(fb::Transaction &tr, const std::string &table)
+{
+    // Field types 14 (CHAR) and 37 (VARCHAR); the character length, or the
+    // byte length where an old database left it out.
+    fb::Statement st(tr, "select trim(rf.RDB$FIELD_NAME), coalesce(f.RDB$CHARACTER_LENGTH, "
+                         "f.RDB$FIELD_LENGTH) from RDB$RELATION_FIELDS rf join RDB$FIELDS f on "
+                         "f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE where rf.RDB$RELATION_NAME = "
+                         ":TABLE_NAME and f.RDB$FIELD_TYPE in (14, 37)");
+    st.setText("TABLE_NAME", upper(table));
+    st.execute();
+    std::map<std::string, int> lengths;
+    while (st.fetch())
+        lengths[upper(st.text(0))] = st.int32(1);
+    return lengths;
+}
+
 const ReferenceField *ReferenceDecl::Field(const std::string &name) const
 {
     const std::string key = upper(name);
@@ -125,9 +141,24 @@ fb::Value TReferenceBook::Param(const std::string &name) const
 
 // ---------------------------------------------------------------- the list
 
+void TReferenceBook::readColumnLengths()
+{
+    const std::map<std::string, int> lengths = TextColumnLengths(m_tr, m_decl.table);
+    for (ReferenceField &f : m_decl.fields) {
+        if (f.kind != FieldKind::Text)
+            continue;
+        const auto it = lengths.find(upper(f.name));
+        if (it != lengths.end())
+            f.maxLength = it->second;
+    }
+    m_lengthsRead = true;
+}
+
 void TReferenceBook::Open()
 {
     Close();
+    if (!m_lengthsRead)
+        readColumnLengths();
     auto st = std::make_unique<fb::Statement>(m_tr, m_sql.select);
     for (const std::string &p : st->paramNames())
         st->setValue(p, Param(p));

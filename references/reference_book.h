@@ -47,7 +47,9 @@ struct ReferenceField
     std::string caption; // grid header and editor row title
     FieldKind kind = FieldKind::Text;
     bool required = false; // bold editor title
-    int maxLength = 0;     // characters the editor takes; 0: no limit
+    // Characters the editor takes; 0: no limit. A text column's own length,
+    // read from the database when the book first opens.
+    int maxLength = 0;
     bool inGrid = true;
     bool inEditor = true;
     std::string category; // editor rows under a category title
@@ -58,15 +60,10 @@ struct ReferenceField
     fb::Value initial;
 
     // Declarations read as one line per column:
-    //     Field("CODE", "Код").Required().Max(3)
+    //     Field("CODE", "Код").Required()
     ReferenceField &Required()
     {
         required = true;
-        return *this;
-    }
-    ReferenceField &Max(int characters)
-    {
-        maxLength = characters;
         return *this;
     }
     ReferenceField &GridOnly()
@@ -100,6 +97,11 @@ struct ReferenceField
         return *this;
     }
 };
+
+// The length in characters of every text column (CHAR, VARCHAR) of a table,
+// as the database declares it, by upper-case column name: the one source of
+// the editors' limits, so an editor never takes less than its column holds.
+std::map<std::string, int> TextColumnLengths(fb::Transaction &tr, const std::string &table);
 
 // The first n characters (code points) of UTF-8 text: the books cut names
 // and addresses by characters, never inside a letter.
@@ -274,6 +276,8 @@ private:
         std::map<std::string, fb::Value> values; // by upper-case column name
     };
     std::vector<std::string> persistentColumns() const;
+    // Each text field's limit becomes its column's length.
+    void readColumnLengths();
     bool readRow(const fb::Statement &st, Row &row) const;
     std::vector<Row> fetchBatch(std::size_t count);
     std::optional<Row> readBack(std::int64_t id);
@@ -286,6 +290,7 @@ private:
     IReferenceObserver *m_observer = nullptr;
     std::function<void()> m_commit;
     bool m_readOnly = false;
+    bool m_lengthsRead = false;
     std::map<std::string, fb::Value> m_params;
 
     std::unique_ptr<fb::Statement> m_cursor;

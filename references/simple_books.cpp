@@ -13,15 +13,15 @@ std::int64_t intOf(const fb::Value &v)
     return i ? *i : 0;
 }
 
-// CODE, NAME, NOTE, DATE_EXPIRY with the table's column sizes.
-ReferenceDecl classifier(const std::string &table, int codeLength, const std::string &orderBy)
+// CODE, NAME, NOTE, DATE_EXPIRY; the editors take what the columns hold.
+ReferenceDecl classifier(const std::string &table, const std::string &orderBy)
 {
     ReferenceDecl d;
     d.table = table;
     d.fields = {
-        Field("CODE", "Код").Required().Max(codeLength),
-        Field("NAME", "Наименование").Required().Max(255),
-        Field("NOTE", "Описание").Max(255),
+        Field("CODE", "Код").Required(),
+        Field("NAME", "Наименование").Required(),
+        Field("NOTE", "Описание"),
         Field("DATE_EXPIRY", "Дата окончания действия", FieldKind::Date),
     };
     d.orderBy = orderBy;
@@ -32,7 +32,7 @@ ReferenceDecl classifier(const std::string &table, int codeLength, const std::st
 
 ReferenceDecl CauseDisabilityDecl()
 {
-    ReferenceDecl d = classifier("KL_CAUSE_DISABILITY", 3, "ORDER BY CODE");
+    ReferenceDecl d = classifier("KL_CAUSE_DISABILITY", "ORDER BY CODE");
     d.hiddenColumns = {"IS_DOPCODE"};
     d.where = "z.IS_DOPCODE = :IS_DOPCODE";
     return d;
@@ -40,17 +40,17 @@ ReferenceDecl CauseDisabilityDecl()
 
 ReferenceDecl RelativeLinkDecl()
 {
-    return classifier("KL_RELATIVE_LINK", 2, "ORDER BY CODE");
+    return classifier("KL_RELATIVE_LINK", "ORDER BY CODE");
 }
 
 ReferenceDecl ViolationTreatmentDecl()
 {
-    return classifier("KL_VIOLATION_TREATMENT", 2, "ORDER BY CODE");
+    return classifier("KL_VIOLATION_TREATMENT", "ORDER BY CODE");
 }
 
 ReferenceDecl StatusDisabilityDecl()
 {
-    return classifier("KL_STATUS_DISABILITY", 2, "order by CODE");
+    return classifier("KL_STATUS_DISABILITY", "order by CODE");
 }
 
 ReferenceDecl CodetitleDoctorDecl()
@@ -58,10 +58,10 @@ ReferenceDecl CodetitleDoctorDecl()
     ReferenceDecl d;
     d.table = "KL_CODETITLE_DOCTOR";
     d.fields = {
-        Field("CODE", "Код").Required().Max(9),
-        Field("FULL_NAME", "Полное наименование").Required().Max(255),
-        Field("SHORT_NAME", "Краткое наименование (не более 9 символов)").Max(9),
-        Field("NOTE", "Примечания").Max(255),
+        Field("CODE", "Код").Required(),
+        Field("FULL_NAME", "Полное наименование").Required(),
+        Field("SHORT_NAME", "Краткое наименование (не более 9 символов)"),
+        Field("NOTE", "Примечания"),
         Field("DATE_EXPIRY", "Дата окончания действия", FieldKind::Date),
     };
     d.orderBy = "ORDER BY CODE";
@@ -73,9 +73,8 @@ ReferenceDecl InsuredsDecl()
     ReferenceDecl d;
     d.table = "BD_INSUREDS";
     d.fields = {
-        // The editor takes 29 characters; the column holds 255.
-        Field("NAME", "Наименование").Max(29),
-        Field("OGRN", "ОГРН").Max(15),
+        Field("NAME", "Наименование"),
+        Field("OGRN", "ОГРН"),
     };
     d.hiddenColumns = {"ID_TYPE_INSURED"};
     d.where = "z.ID_TYPE_INSURED = :id_tpi";

@@ -3,6 +3,7 @@
 #include "app/password_hash.h"
 #include "app/rights.h"
 #include "certificates/editor_lists.h"
+#include "common/errors.h"
 #include "common/messages.h"
 #include "encoding/encoding.h"
 
@@ -20,6 +21,9 @@ std::string firstLetter(const std::string &s)
 const char *const kAccessChangedText =
     "Изменены параметры доступа к системе.\r\nПользователю необходимо перезайти в систему";
 
+const char *const kLoginWithoutRoleText =
+    "Не указана роль пользователя. Учетной записи с именем пользователя нужна роль.";
+
 bool ShowsAccessRows(int userRole)
 {
     return userRole == 0 || userRole == -1;
@@ -32,14 +36,14 @@ ReferenceDecl StaffDecl()
     d.table = "BD_EMPLOYEE";
     d.fields = {
         Field("IDENT_NO", "Идент. №", FieldKind::Integer).Required(),
-        Field("SURNAME", "Фамилия").Required().Max(50),
-        Field("FIRSTNAME", "Имя").Required().Max(50),
-        Field("PATRNAME", "Отчество").Max(50),
+        Field("SURNAME", "Фамилия").Required(),
+        Field("FIRSTNAME", "Имя").Required(),
+        Field("PATRNAME", "Отчество"),
         Field("TREAT1_DOCTOR", "ФИО").GridOnly(),
         Field("ID_ROLE", "Код должности", FieldKind::Lookup).ShownAs("ROLE_NAME"),
         Field("IS_CHIEF", "Председатель ВК", FieldKind::Check).Initial(std::int64_t{0}),
         Field("DATE_EXPIRY", "Дата окончания действия", FieldKind::Date),
-        Field("USER_LOGIN", "Имя пользователя").Max(50).EditorOnly().In(access),
+        Field("USER_LOGIN", "Имя пользователя").EditorOnly().In(access),
         Field("USER_PASSW", "Пароль", FieldKind::Password).EditorOnly().In(access),
         Field("USER_ROLE", "Роль", FieldKind::Choice)
             .EditorOnly()
@@ -114,6 +118,11 @@ void TStaffBook::BeforePost()
         SetRuleField("USER_PASSW", std::string(kSingleUserDefaultPassword));
         SetRuleField("USER_ROLE", std::int64_t{0});
     }
+    // A login without a role would log in with no rights at all; whoever sees
+    // the access rows can give it one.
+    if (ShowsAccessRows(m_userRole) && !FieldText("USER_LOGIN").empty() &&
+        std::holds_alternative<std::monostate>(Field("USER_ROLE")))
+        throw Error(kLoginWithoutRoleText);
 }
 
 fb::Value TStaffBook::StoredValue(const std::string &column, const fb::Value &value) const

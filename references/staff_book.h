@@ -23,6 +23,8 @@ std::string StaffPrintedName(const std::string &shortName);
 inline constexpr const char *kSingleUserDefaultPassword = "1";
 
 extern const char *const kAccessChangedText;
+// Refuses saving an account that has a login but no role.
+extern const char *const kLoginWithoutRoleText;
 
 // Roles that see and edit the access rows (login, password, role).
 bool ShowsAccessRows(int userRole);

@@ -218,7 +218,8 @@ public:
     // Settings.PackageUpdating, only the packages from the task's current
     // version on. log: writes the task chosen to the log.
     WizardUpdateList BuildWizardUpdateList(bool log);
-    // Writes the users file into StartFolder when the list is not empty.
+    // Writes the users file into StartFolder when the list is not empty. A
+    // file refused when read is never written over: lx::Error says so.
     void SaveUsers();
     // The closing work of the wizard window: the temporary package folder
     // removed (never following a link out of it), the macros dropped, the

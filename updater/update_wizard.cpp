@@ -1,6 +1,7 @@
 // The parts of the update context that only the stand-alone wizard uses: its
 // update list, the users file and the closing work of its window.
 
+#include "common/errors.h"
 #include "updater/package_archive.h"
 #include "updater/update_engine.h"
 
@@ -54,6 +55,13 @@ void UpdateEngine::SaveUsers()
 {
     const fs::path file = StartFolder / "updusers.txt";
     if (!Users.empty()) {
+        // A file refused when read still holds its users: the list in memory
+        // lacks them, and writing it would lose them all.
+        if (!UsersFileError.empty())
+            throw lx::Error("Список пользователей не записан в файл \"" + file.string() +
+                            "\": файл не был прочитан и не перезаписывается, чтобы не потерять "
+                            "пользователей в нем. Введенные пользователи действуют до закрытия "
+                            "окна.");
         WriteUsersFile(file, Users);
     } else if (UsersFileError.empty()) {
         // The last user was deleted: the file would bring them back, with

@@ -6,6 +6,7 @@
 #include "app/ini_values.h"
 #include "app/session.h"
 #include "app/ui/command_module.h"
+#include "dbadmin/ui/db_path_dialog.h"
 
 namespace lx::ui {
 
@@ -17,13 +18,10 @@ void BindAddressCommands(TDMm &dmm)
     auto &binding = address::TQvAddress::Instance(kMainKey, dm->Messages());
     InstallAddressDialog(binding);
     InstallClassifierImport(binding);
-    dmm.SetCommand(dmm.actPathAddrBase, [&binding] {
-        if (binding.EditLocation()) {
-            binding.LoadPath();
-            binding.SetDbPassword(AdminPassword());
-            binding.SavePath();
-        }
-    });
+    InstallLocationDialog(binding, dm->ProgramFolder);
+    // The one binding of the command: the address dialog and the import
+    // work on the chosen database as soon as the dialog closes with OK.
+    dmm.SetCommand(dmm.actPathAddrBase, [&binding] { binding.ChangeLocation(AdminPassword()); });
     dmm.SetCommand(dmm.actnLoadAddr, [&binding] {
         binding.SetConnected(true);
         binding.LoadClassifier();

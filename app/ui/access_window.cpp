@@ -90,7 +90,11 @@ std::string TfrmAccess::TypedUser() const
 void TfrmAccess::btOKClick()
 {
     try {
-        if (TryLogin(m_dm, edUser->text().toStdString(), edPass->text().toStdString()).success) {
+        const LoginOutcome out =
+            TryLogin(m_dm, edUser->text().toStdString(), edPass->text().toStdString());
+        if (out.success) {
+            if (out.noRole)
+                m_dm.Messages().show(kNoRoleText, "Внимание", MsgIcon::Warning);
             accept();
             return;
         }

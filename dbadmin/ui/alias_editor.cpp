@@ -1,5 +1,6 @@
 #include "dbadmin/ui/alias_editor.h"
 
+#include "address/qv_address.h"
 #include "app/ini_values.h"
 #include "common/messages.h"
 #include "dbadmin/alias_list.h"
@@ -425,7 +426,15 @@ void TfrmDBAlias::actUseBDExecute()
 
 void TfrmDBAlias::actBdAddressExecute()
 {
-    EditAddressLocation(this, m_messages, m_settings, m_programFolder, m_password);
+    try {
+        // The program's one binding: after OK it works on the new location at once.
+        auto &binding = address::TQvAddress::Instance(m_settings.KeyPath(), m_messages);
+        if (!binding.LocationDialog)
+            InstallLocationDialog(binding, m_programFolder);
+        binding.ChangeLocation(m_password);
+    } catch (const std::exception &e) {
+        m_messages.show(e.what(), kCaption, MsgIcon::Error);
+    }
 }
 
 void TfrmDBAlias::keyPressEvent(QKeyEvent *event)

@@ -1,5 +1,6 @@
 #include "dbadmin/ui/db_path_dialog.h"
 
+#include "address/qv_address.h"
 #include "app/ini_values.h"
 #include "common/messages.h"
 #include "dbadmin/connection_string.h"
@@ -34,6 +35,7 @@ TfrmDBPath::TfrmDBPath(IMessages &messages, TIniValues &settings, const std::str
     lbSrc = new QLabel(QStringLiteral("Имя сервера"), this);
     cmbServer = new QComboBox(this);
     cmbServer->setEditable(true);
+    cmbServer->setToolTip(QString::fromUtf8(kServerSearchHint));
     btnSearch = new QToolButton(this);
     btnSearch->setText(QStringLiteral("..."));
     btnSearch->setToolTip(QStringLiteral("Найти доступные серверы в сети"));
@@ -180,7 +182,7 @@ void TfrmDBPath::StartSearch()
             QMetaObject::invokeMethod(
                 this, [this, n = q(name)] { cmbServer->addItem(n); }, Qt::QueuedConnection);
         };
-        dbadmin::SearchServers(candidates, sink, "3050", std::chrono::milliseconds(1500), probe);
+        dbadmin::SearchServers(candidates, sink, "3050", dbadmin::SearchLimits{}, probe);
         QMetaObject::invokeMethod(
             this, [this] { finishSearch(); }, Qt::QueuedConnection);
     });
@@ -218,16 +220,18 @@ std::string AddressDbLocation(TIniValues &settings, const std::filesystem::path 
     return value;
 }
 
-bool EditAddressLocation(QWidget *parent, IMessages &messages, TIniValues &settings,
-                         const std::filesystem::path &programFolder, const std::string &password)
+void InstallLocationDialog(address::TQvAddress &binding, const std::filesystem::path &programFolder)
 {
-    fb::ConnectParams params;
-    params.user = "SYSDBA";
-    params.password = password;
-    params.charset = "WIN1251";
-    TfrmDBPath dialog(messages, settings, AddressDbLocation(settings, programFolder), params,
-                      parent);
-    return dialog.exec() == QDialog::Accepted;
+    binding.LocationDialog = [programFolder](address::TQvAddress &a) {
+        // The test connection is made as the binding's own (user, password,
+        // character set, dialect).
+        fb::ConnectParams params = a.DataModule().Params;
+        params.database.clear();
+        TfrmDBPath dialog(a.Messages(), a.Settings(),
+                          AddressDbLocation(a.Settings(), programFolder), params,
+                          QApplication::activeWindow());
+        return dialog.exec() == QDialog::Accepted;
+    };
 }
 
 } // namespace lx::ui

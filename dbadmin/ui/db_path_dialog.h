@@ -26,11 +26,20 @@ class IMessages;
 class TIniValues;
 } // namespace lx
 
+namespace lx::address {
+class TQvAddress;
+}
+
 namespace lx::ui {
 
 inline constexpr const char *kNoServerNameText = "Не указано имя сервера!";
 inline constexpr const char *kNoPathText = "Не указан локалный путь БД!";
 inline constexpr const char *kAddressDbOkText = "Настройка БД верна!";
+// Where the search looks, shown on the server list.
+inline constexpr const char *kServerSearchHint =
+    "Имя или адрес компьютера с сервером Firebird. Поиск опрашивает порт 3050 у компьютеров, "
+    "которые объявляют себя в локальной сети, и у серверов из списка DBServers в настройках "
+    "программы (lanerix-cli settings set); проверяются только адреса сетей этого компьютера.";
 inline constexpr const char *kNoAddressDbText =
     "Нет связи с адресной базой! Проверьте настройки пути к базе данных.";
 
@@ -90,9 +99,10 @@ private:
 // (default: the program folder's "DataBase\QVADDRESS\ADDRESS.FDB").
 std::string AddressDbLocation(TIniValues &settings, const std::filesystem::path &programFolder);
 
-// "Путь к адресной базе": the dialog on the stored location; true when the
-// user chose a new one (already stored).
-bool EditAddressLocation(QWidget *parent, IMessages &messages, TIniValues &settings,
-                         const std::filesystem::path &programFolder, const std::string &password);
+// Makes this dialog the location dialog of the address binding (its
+// EditLocation): opened on the stored location, testing with the binding's
+// connection parameters, storing the choice in the binding's settings.
+void InstallLocationDialog(address::TQvAddress &binding,
+                           const std::filesystem::path &programFolder);
 
 } // namespace lx::ui

@@ -4,7 +4,6 @@
 #include "app/session.h"
 #include "app/ui/command_module.h"
 #include "app/ui/main_window.h"
-#include "dbadmin/ui/db_path_dialog.h"
 #include "dbadmin/ui/qv_fb_path.h"
 #include "dbadmin/ui/restore_window.h"
 
@@ -38,13 +37,6 @@ void BindDatabaseAdministration(TDMm &dmm)
                 frame->close();
         };
         w.exec();
-    });
-    dmm.SetCommand(dmm.actPathAddrBase, [&dmm] {
-        TDM *dm = dmm.Session();
-        if (!dm)
-            return;
-        EditAddressLocation(dmm.MainWindow(), dm->Messages(), dm->Settings(), dm->ProgramFolder,
-                            AdminPassword());
     });
     dmm.ConnectionDialog = [&dmm](QWidget *parent) {
         TDM *dm = dmm.Session();

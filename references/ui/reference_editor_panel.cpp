@@ -85,8 +85,6 @@ QWidget *TReferenceEditorPanel::makeEditor(const ReferenceField &f)
     case FieldKind::Date:
     case FieldKind::Password: {
         auto *e = new QLineEdit;
-        if (f.maxLength > 0)
-            e->setMaxLength(f.maxLength);
         if (f.kind == FieldKind::Integer)
             e->setValidator(new QIntValidator(e));
         if (f.kind == FieldKind::Date)
@@ -152,8 +150,21 @@ void TReferenceEditorPanel::apply(const QString &name, const std::function<void(
     Q_UNUSED(name);
 }
 
+void TReferenceEditorPanel::ApplyLimits()
+{
+    for (const QString &name : std::as_const(m_order)) {
+        const ReferenceField *f = m_book.Decl().Field(name.toStdString());
+        auto *e = qobject_cast<QLineEdit *>(m_editors.value(name));
+        // QLineEdit's own default when there is no limit.
+        if (f && e && f->kind == FieldKind::Text)
+            e->setMaxLength(f->maxLength > 0 ? f->maxLength : 32767);
+    }
+}
+
 void TReferenceEditorPanel::Load()
 {
+    // Before the texts: a limit set afterwards would cut them.
+    ApplyLimits();
     for (const QString &name : std::as_const(m_order)) {
         const ReferenceField *f = m_book.Decl().Field(name.toStdString());
         auto *combo = qobject_cast<QComboBox *>(m_editors.value(name));

@@ -32,6 +32,8 @@ public:
 
     // Fills every editor from the book's edited row (lists reread).
     void Load();
+    // Gives each text editor its field's limit (known once the book opened).
+    void ApplyLimits();
     // Shows the value a rule set.
     void LoadField(const QString &name);
     // Writes the editors' texts into the book (before a save).

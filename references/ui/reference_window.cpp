@@ -189,6 +189,8 @@ void T_Reference::openList()
         // Roles above 1 only read: after the list opens no change is allowed.
         m_book->SetReadOnly(!HasRight(m_dm, Right::EditReferenceBooks));
     });
+    // The editors take what the columns hold, known once the list opened.
+    cxDBVG->ApplyLimits();
 }
 
 bool T_Reference::Reopen()

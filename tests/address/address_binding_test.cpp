@@ -195,6 +195,50 @@ TEST_F(AddressBinding, ImportAndLocationSayTheyAreNotAvailableYet)
     EXPECT_TRUE(a.IsConnected());
 }
 
+// After the location dialog's OK the binding works on the stored location
+// at once, and tries a location again whose first connection failed.
+TEST_F(AddressBinding, ChangedLocationIsConnectedAtOnce)
+{
+    struct
+    {
+        const char *name;
+        bool accepted;
+        bool firstFailed;
+        bool connectedAfter;
+    } cases[] = {
+        {"moved", true, false, true},
+        {"retried", true, true, true},
+        {"cancelled", false, false, true},
+        {"cancelledAfterAFailure", false, true, false},
+    };
+    const fs::path chosen = dir / "chosen.fdb";
+    fs::copy_file(dbFile(), chosen);
+    for (const auto &c : cases) {
+        lx::TIniValues settings(lx::kMainKey);
+        const fs::path start = c.firstFailed ? dir / "late.fdb" : dbFile();
+        settings.WriteString("DataAddr", start.string());
+        TQvAddress &a = binding();
+        a.SetConnected(true);
+        ASSERT_EQ(a.IsConnected(), !c.firstFailed) << c.name;
+        if (c.firstFailed)
+            fs::copy_file(chosen, start); // mended before the dialog
+        const fs::path target = c.firstFailed ? start : chosen;
+        a.LocationDialog = [&](TQvAddress &) {
+            if (c.accepted)
+                settings.WriteString("DataAddr", target.string());
+            return c.accepted;
+        };
+        messages.shown.clear();
+        EXPECT_EQ(a.ChangeLocation("pondrelix"), c.accepted) << c.name;
+        EXPECT_EQ(a.IsConnected(), c.connectedAfter) << c.name;
+        EXPECT_EQ(a.DatabaseName(), (c.accepted ? target : start).string()) << c.name;
+        EXPECT_TRUE(messages.shown.empty()) << c.name;
+        a.SetConnected(false);
+        if (c.firstFailed)
+            fs::remove(start);
+    }
+}
+
 TEST_F(AddressBinding, ImportRunsOnTheChosenFileOnlyWhenConnected)
 {
     TQvAddress &a = binding();

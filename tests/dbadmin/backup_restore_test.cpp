@@ -1,5 +1,6 @@
 // Backup and restore of certificate databases: the stamped restore name, the
 // round trip, and restores that fail without leaving anything behind.
+#include "app/backup_file_name.h"
 #include "app/session.h"
 #include "dbadmin/backup_restore.h"
 #include "tests/dbadmin/dbadmin_fixture.h"
@@ -116,6 +117,50 @@ TEST_P(BackupRestore, ExistingTargetIsRefusedWithoutReplacement)
     std::ifstream in(target);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "somebody's file");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir / "BACKUP"), fs::directory_iterator()), 1);
+}
+
+// The name "Резервное копирование" proposes is one the database's own
+// backup service can write: for a server's database a path on that server.
+// Given with the server's name in front, the name is taken the same way.
+TEST_P(BackupRestore, ProposedBackupNameIsWrittenBesideTheDatabase)
+{
+    const fs::path proposed = dir / "QV260305.FBK";
+    EXPECT_EQ(lx::DefaultBackupFileName(source.database, 2026, 3, 5), proposed.string());
+    std::vector<std::string> names = {proposed.string()};
+    if (!GetParam().server.empty())
+        names.push_back(GetParam().server + ":" + (dir / "typed.fbk").string());
+    for (const std::string &name : names) {
+        EXPECT_NO_THROW(lx::dbadmin::BackupDatabase(source.database, name, "pondrelix", {}))
+            << name;
+    }
+    EXPECT_TRUE(fs::exists(proposed));
+    if (!GetParam().server.empty()) {
+        EXPECT_TRUE(fs::exists(dir / "typed.fbk"));
+    }
+    const fs::path restored = dir / "BACKUP" / "restored.fdb";
+    lx::dbadmin::RestoreDatabase(proposed.string(), restored, false, "pondrelix", {});
+    EXPECT_EQ(lx::test::certificateRows(lx::test::dbParams({}, restored)),
+              lx::test::certificateRows(source));
+}
+
+TEST(BackupFileOnServer, OnlyTheDatabasesServerIsTakenOffTheName)
+{
+    struct
+    {
+        const char *database, *backup, *expected;
+    } cases[] = {
+        {"/db/BDLPU.FDB", "/db/QV.FBK", "/db/QV.FBK"},
+        {"C:\\DB\\BDLPU.FDB", "C:\\DB\\QV.FBK", "C:\\DB\\QV.FBK"},
+        {"srv:/db/BDLPU.FDB", "srv:/db/QV.FBK", "/db/QV.FBK"},
+        {"srv:/db/BDLPU.FDB", "SRV:/db/QV.FBK", "/db/QV.FBK"},
+        {"srv:C:\\DB\\BDLPU.FDB", "C:\\DB\\QV.FBK", "C:\\DB\\QV.FBK"},
+        {"srv:/db/BDLPU.FDB", "/db/QV.FBK", "/db/QV.FBK"},
+        // Another machine's name is not this server's to drop.
+        {"srv:/db/BDLPU.FDB", "other:/db/QV.FBK", "other:/db/QV.FBK"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(lx::dbadmin::BackupFileOnServer(c.database, c.backup), c.expected)
+            << c.database << " " << c.backup;
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, BackupRestore,

@@ -117,6 +117,23 @@ TEST_F(RestoreWindow, BackupCommandProposesTheDatedName)
     EXPECT_TRUE(w->mmrestore->toPlainText().isEmpty());
 }
 
+// A server's database: the window proposes a file on that server, and the
+// backup it starts with that proposal is written there.
+TEST_F(RestoreWindow, BackupOfAServersDatabaseIsWrittenOnTheServer)
+{
+    if (lx::test::testServer().empty())
+        GTEST_SKIP() << "LANERIX_TEST_SERVER is not set";
+    const std::string onServer = lx::test::testServer() + ":" + database().string();
+    auto w = window(TfrRestoreDB::BackupMode);
+    w->PrefillBackup(onServer, 2027, 3, 5);
+    const fs::path proposed = folder / "DataBase" / "QV270305.FBK";
+    EXPECT_EQ(w->eBackUp->text().toStdString(), proposed.string());
+    EXPECT_TRUE(w->actBackUpExecute());
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(fs::is_regular_file(proposed));
+    EXPECT_TRUE(w->mmrestore->toPlainText().contains(QStringLiteral("закончено")));
+}
+
 TEST_F(RestoreWindow, ProtocolArrivesWhileTheWindowServesEvents)
 {
     auto w = window(TfrRestoreDB::BackupMode);

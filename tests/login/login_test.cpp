@@ -1,6 +1,7 @@
 // Logging in with staff accounts on a real database.
 
 #include "app/login.h"
+#include "app/rights.h"
 #include "tests/login/login_fixture.h"
 
 namespace {
@@ -102,14 +103,36 @@ INSTANTIATE_TEST_SUITE_P(Days, LoginExpiry,
                                            ExpiryCase{"tomorrow", 1, true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(Login, NullRoleKeepsThePreviousRole)
+// An account without a role gets no rights and is told so: not the role of
+// start-up (-2, nearly everything), nor the register right or doctor of the
+// user logged in before.
+TEST_F(Login, AccountWithoutARoleGetsNoRightsWhoeverWasBefore)
 {
     AddAccount({"norole", lx::HashPassword("pw"), std::nullopt, 0, std::nullopt, ""});
-    AddAccount({"operator1", lx::HashPassword("pw"), 1, 0, std::nullopt, ""});
-    ASSERT_TRUE(lx::TryLogin(*dm, "norole", "pw").success);
-    EXPECT_EQ(dm->UserRole, -2); // still the role of start-up
-    ASSERT_TRUE(lx::TryLogin(*dm, "operator1", "pw").success);
-    ASSERT_TRUE(lx::TryLogin(*dm, "norole", "pw").success);
+    AddAccount({"operator1", lx::HashPassword("pw"), 1, 1, std::nullopt, "999"});
+    const lx::Right rights[] = {
+        lx::Right::EditCertificates,        lx::Right::ReopenClosedCertificate,
+        lx::Right::EditReferenceBooks,      lx::Right::OfferOwnDoctorData,
+        lx::Right::AdministerProgram,       lx::Right::EditReportTemplates,
+        lx::Right::ExportRegisters,         lx::Right::UpdateOlderDatabase,
+        lx::Right::NewStaffIsAdministrator,
+    };
+    for (const char *before : {"", "operator1"}) {
+        if (*before) {
+            ASSERT_TRUE(lx::TryLogin(*dm, before, "pw").success);
+        }
+        const auto out = lx::TryLogin(*dm, "norole", "pw");
+        ASSERT_TRUE(out.success) << before;
+        EXPECT_TRUE(out.noRole) << before;
+        EXPECT_EQ(dm->UserRole, lx::kRoleNone) << before;
+        EXPECT_EQ(dm->UserMayExport, 0) << before;
+        EXPECT_EQ(dm->UserDoctor, "") << before;
+        for (lx::Right r : rights)
+            EXPECT_FALSE(lx::HasRight(*dm, r)) << before << " right " << static_cast<int>(r);
+    }
+    // An account with a role is not told anything.
+    const auto out = lx::TryLogin(*dm, "operator1", "pw");
+    EXPECT_FALSE(out.noRole);
     EXPECT_EQ(dm->UserRole, 1);
 }
 

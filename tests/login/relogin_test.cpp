@@ -3,6 +3,7 @@
 
 #include "app/ini_values.h"
 #include "app/login.h"
+#include "app/rights.h"
 #include "app/ui/access_window.h"
 #include "tests/login/login_fixture.h"
 #include "tests/mainwin/test_child.h"
@@ -113,6 +114,26 @@ TEST_F(ReLogin, RefusedLoginStaysInTheWindow)
     EXPECT_EQ(dm->UserRole, 1);
     EXPECT_EQ(dm->UserName, "operator1");
     EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(ReLogin, AccountWithoutARoleIsToldItHasNoRights)
+{
+    AddAccount({"norole", lx::HashPassword("pw"), std::nullopt, 1, std::nullopt, ""});
+    dmm->RunAccessWindow = [&](TfrmAccess &w) {
+        return Enter(w, QStringLiteral("norole"), QStringLiteral("pw"));
+    };
+    dmm->actReAccess->trigger();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, lx::kNoRoleText);
+    EXPECT_EQ(messages.shown[0].caption, "Внимание");
+    EXPECT_EQ(messages.shown[0].icon, lx::MsgIcon::Warning);
+    EXPECT_EQ(dm->UserName, "norole");
+    EXPECT_EQ(dm->UserRole, lx::kRoleNone);
+    EXPECT_TRUE(window->isVisible());
+    // Not even the register right of the account opens the register commands.
+    dmm->UpdateActions();
+    EXPECT_FALSE(dmm->actCrypto->isEnabled());
+    EXPECT_FALSE(dmm->actBackUp->isVisible());
 }
 
 TEST_F(ReLogin, CancelEndsTheProgram)

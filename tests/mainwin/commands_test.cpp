@@ -114,7 +114,11 @@ INSTANTIATE_TEST_SUITE_P(
                       RoleCase{"operator", 1, 0, false, false, false},
                       RoleCase{"operatorWithRegisters", 1, 1, true, false, false},
                       RoleCase{"doctor", 2, 0, false, false, false},
-                      RoleCase{"doctorWithRegisters", 2, 1, true, false, false}),
+                      RoleCase{"doctorWithRegisters", 2, 1, true, false, false},
+                      // An account without a role, or with one this program does
+                      // not know, has no right, whatever its register right says.
+                      RoleCase{"noRoleWithRegisters", lx::kRoleNone, 1, false, false, false},
+                      RoleCase{"unknownRoleWithRegisters", 3, 1, false, false, false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // The rights that no command shows, from the same table.
@@ -142,12 +146,17 @@ TEST(RightsByRole, EditingAndAccountRights)
             EXPECT_EQ(lx::HasRight(r.right, 0, mayExport), r.administrator) << i;
             EXPECT_EQ(lx::HasRight(r.right, 1, mayExport), r.operatorRole) << i;
             EXPECT_EQ(lx::HasRight(r.right, 2, mayExport), r.doctor) << i;
+            // No role, or one above the doctor's: none of them (books are
+            // edited by roles up to 1, not by every role but 2).
+            for (int none : {3, 4, lx::kRoleNone})
+                EXPECT_FALSE(lx::HasRight(r.right, none, mayExport)) << i << " role " << none;
         }
     }
     EXPECT_FALSE(lx::NewerDatabaseLongMessage(-2));
     EXPECT_FALSE(lx::NewerDatabaseLongMessage(0));
     EXPECT_TRUE(lx::NewerDatabaseLongMessage(1));
     EXPECT_TRUE(lx::NewerDatabaseLongMessage(2));
+    EXPECT_TRUE(lx::NewerDatabaseLongMessage(lx::kRoleNone));
 }
 
 // ------------------------------------------------------------------ printing

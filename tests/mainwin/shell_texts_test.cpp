@@ -88,8 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
                                  "/opt/lanerix/DataBase/QV260305.FBK"},
                       BackupCase{"/opt/lanerix/database/bdlpu.fdb", 2031, 12, 31,
                                  "/opt/lanerix/database/QV311231.FBK"},
+                      // A server's backup service writes on the server: a path there.
                       BackupCase{"server:C:\\LPU\\Base\\BDLPU.FDB", 2026, 3, 5,
-                                 "server:C:\\LPU\\Base\\QV260305.FBK"},
+                                 "C:\\LPU\\Base\\QV260305.FBK"},
+                      BackupCase{"127.0.0.1:/srv/fb/bdlpu.fdb", 2026, 3, 5, "/srv/fb/QV260305.FBK"},
                       BackupCase{"/srv/fb/other.fdb", 2026, 3, 5, "/srv/fb/QV260305.FBK"}),
     [](const auto &i) { return lx::test::CaseName(i.index, i.param.expected); });
 

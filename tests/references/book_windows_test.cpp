@@ -296,6 +296,81 @@ TEST_F(BookWindows, SanatoriumWithMalformedOgrnIsRefusedAndAnOrganisationIsNot)
               "0|null");
 }
 
+// A name as long as its column survives an edit of any field of its row:
+// the editor takes what the column holds, not 29 characters.
+TEST_F(BookWindows, LongNameOfAnOrganisationOrSanatoriumIsSavedWhole)
+{
+    std::string name;
+    for (int i = 0; i < 51; ++i)
+        name += "Санат"; // 255 letters, 510 bytes
+    const struct
+    {
+        const char *action;
+        int type;
+        const char *field; // the field the user changes
+        const char *typed;
+    } cases[] = {
+        {"actInshrds0", 0, "NAME", nullptr},
+        {"actInshrds1", 1, "OGRN", "1027700132195"},
+    };
+    for (const auto &c : cases) {
+        Exec("delete from BD_INSUREDS");
+        Exec("insert into BD_INSUREDS (NAME, OGRN, ID_TYPE_INSURED) values ('" + name +
+             "', '1027700132195', " + std::to_string(c.type) + ")");
+        T_Reference *w = Open(dmm->Action(QString::fromLatin1(c.action)));
+        ASSERT_NE(w, nullptr) << c.action;
+        ASSERT_EQ(w->Book().RowCount(), 1) << c.action;
+        DoubleClickRow(w, 0);
+        ASSERT_TRUE(w->EditorShown()) << c.action;
+        EXPECT_EQ(Line(w, "NAME")->text().size(), 255) << c.action;
+        if (c.typed)
+            Type(w, c.field, QString::fromUtf8(c.typed));
+        ASSERT_TRUE(w->PostRecord()) << c.action;
+        EXPECT_EQ(Scalar("select NAME from BD_INSUREDS"), name) << c.action;
+        EXPECT_EQ(Scalar("select char_length(NAME) from BD_INSUREDS"), "255") << c.action;
+    }
+}
+
+// Every text editor of every book takes as many characters as its column
+// holds, as the database itself declares the column.
+TEST_F(BookWindows, EveryTextEditorTakesWhatItsColumnHolds)
+{
+    const struct
+    {
+        const char *action;
+        const char *table;
+    } books[] = {
+        {"actKlCsDis", "KL_CAUSE_DISABILITY"},
+        {"actTypeRelative", "KL_RELATIVE_LINK"},
+        {"actViolete", "KL_VIOLATION_TREATMENT"},
+        {"actStatusDis", "KL_STATUS_DISABILITY"},
+        {"actKlProf", "KL_CODETITLE_DOCTOR"},
+        {"actInshrds0", "BD_INSUREDS"},
+        {"actBdEmpl", "BD_EMPLOYEE"},
+    };
+    dm->UserRole = 0; // the access rows shown too
+    for (const auto &b : books) {
+        T_Reference *w = Open(dmm->Action(QString::fromLatin1(b.action)));
+        ASSERT_NE(w, nullptr) << b.action;
+        int checked = 0;
+        for (const ReferenceField &f : w->Book().Decl().fields) {
+            if (f.kind != FieldKind::Text || !f.inEditor)
+                continue;
+            const std::string declared =
+                Scalar("select f.RDB$CHARACTER_LENGTH from RDB$RELATION_FIELDS rf join "
+                       "RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE where "
+                       "rf.RDB$RELATION_NAME = '" +
+                       std::string(b.table) + "' and rf.RDB$FIELD_NAME = '" + f.name + "'");
+            ASSERT_FALSE(declared.empty()) << b.table << "." << f.name;
+            QLineEdit *e = Line(w, f.name.c_str());
+            ASSERT_NE(e, nullptr) << f.name;
+            EXPECT_EQ(e->maxLength(), std::stoi(declared)) << b.table << "." << f.name;
+            ++checked;
+        }
+        EXPECT_GT(checked, 0) << b.action;
+    }
+}
+
 TEST_F(BookWindows, ClosingWithAnUnsavedEditSavesIt)
 {
     Exec("insert into KL_STATUS_DISABILITY (CODE, NAME) values ('31', 'продолжает болеть')");

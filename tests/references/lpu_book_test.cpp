@@ -402,8 +402,9 @@ TEST_F(LpuWindow, LimitsAndTheMarkMovedFromTheWindowRetitleTheMainWindow)
     {
         const char *field;
         int max;
-    } limits[] = {{"LPU_NAME", 38}, {"LPU_ADDRESS", 38}, {"POST_ADDR", 139}, {"OKONH", 5},
-                  {"OKATO", 11},    {"OKOGU", 7},        {"REGNUM", 10}};
+    } limits[] = {// What the columns of KL_LPU hold: the editors never cut a stored value.
+                  {"LPU_NAME", 250}, {"LPU_ADDRESS", 2500}, {"POST_ADDR", 250}, {"OKONH", 9},
+                  {"OKATO", 12},     {"OKOGU", 9},          {"REGNUM", 10}};
     for (const auto &l : limits)
         EXPECT_EQ(line(l.field)->maxLength(), l.max) << l.field;
     // The fund's number takes digits only.

@@ -4,6 +4,7 @@
 #include "books_fixture.h"
 
 #include "app/password_hash.h"
+#include "common/errors.h"
 #include "references/staff_book.h"
 
 namespace lx::test {
@@ -89,6 +90,7 @@ TEST_F(StaffBookDb, PasswordIsStoredAsTheLoginsHashAndEmptyMeansUnchanged)
     Fill(*b, "Петрова");
     b->SetFieldText("USER_LOGIN", "petrova");
     b->SetFieldText("USER_PASSW", "Весна-2026");
+    b->SetField("USER_ROLE", std::int64_t{2});
     ASSERT_TRUE(b->Post());
     const std::string stored = Stored("USER_PASSW", "Петрова");
     EXPECT_TRUE(IsPasswordHash(stored)) << stored;
@@ -130,6 +132,61 @@ TEST_F(StaffBookDb, RowAddedInSingleUserModeIsThatModesAdministrator)
     b->SetFieldText("IDENT_NO", "18");
     ASSERT_TRUE(b->Post());
     EXPECT_EQ(Stored("USER_LOGIN || '|' || USER_ROLE", "Преображенская"), "anna|2");
+}
+
+// An account with a login needs a role: without one it would log in with no
+// rights. Whoever sees the access rows is told and the row stays in editing;
+// a row without a login needs none.
+TEST_F(StaffBookDb, LoginWithoutARoleIsRefused)
+{
+    struct
+    {
+        const char *name;
+        const char *login;
+        bool role;
+        bool saved;
+    } cases[] = {
+        {"Логинова", "login1", false, false},
+        {"Ролева", "login2", true, true},
+        {"Безлогина", "", false, true},
+    };
+    for (int userRole : {0, -1}) {
+        auto b = Book(userRole);
+        const std::string suffix = userRole == 0 ? "а" : "ая";
+        for (const auto &c : cases) {
+            const std::string name = c.name + suffix;
+            ASSERT_TRUE(b->Insert()) << name;
+            Fill(*b, name);
+            b->SetFieldText("USER_LOGIN", c.login);
+            if (c.role)
+                b->SetField("USER_ROLE", std::int64_t{1});
+            if (c.saved) {
+                EXPECT_TRUE(b->Post()) << name;
+            } else {
+                try {
+                    b->Post();
+                    ADD_FAILURE() << name << ": saved without a role";
+                } catch (const lx::Error &e) {
+                    EXPECT_STREQ(e.what(), kLoginWithoutRoleText);
+                }
+                EXPECT_TRUE(b->Editing()) << name;
+                b->Cancel();
+            }
+            EXPECT_EQ(Stored("count(*)", name), c.saved ? "1" : "0") << name;
+        }
+        // Taking the role off an existing account is refused the same way.
+        const std::string withRole = std::string("Ролева") + suffix;
+        b->Reopen();
+        const int row = b->FindRow(
+            std::stoll(Scalar("select ID from BD_EMPLOYEE where SURNAME = '" + withRole + "'")));
+        ASSERT_GE(row, 0);
+        b->SetCurrent(row);
+        ASSERT_TRUE(b->Edit());
+        b->SetField("USER_ROLE", fb::Value{});
+        EXPECT_THROW(b->Post(), lx::Error);
+        b->Cancel();
+        EXPECT_EQ(Stored("USER_ROLE", withRole), "1");
+    }
 }
 
 TEST_F(StaffBookDb, ChangingRoleOrRegisterRightTellsTheUserToLogInAgain)

@@ -4,6 +4,7 @@
 
 #include "wizard_fixture.h"
 
+#include "common/errors.h"
 #include "temp_folder.h"
 #include "tests/support/modal_watchdog.h"
 #include "updater/connection_registry.h"
@@ -402,6 +403,41 @@ TEST_F(WizardTest, DeletingTheLastUserRemovesTheUsersFile)
     ASSERT_FALSE(engine->UsersFileError.empty());
     engine->SaveUsers();
     EXPECT_EQ(lx::test::ReadFile(dir / "updusers.txt"), "IVAN=MFRGG===\r\n");
+}
+
+// A refused file holds users the list never read: adding one and going on,
+// or closing the wizard, must not replace the file by the new entry alone.
+TEST_F(WizardTest, RefusedUsersFileIsNeverWrittenOver)
+{
+    WriteUsersFile(dir / "updusers.txt", {{"IVAN", "abc"}, {"PETR", "xyz"}});
+    const std::string before = lx::test::ReadFile(dir / "updusers.txt");
+    ::chmod((dir / "updusers.txt").c_str(), 0644);
+    DropWizard();
+    MakeWizard();
+    ASSERT_FALSE(engine->UsersFileError.empty());
+    ASSERT_TRUE(engine->Users.empty());
+
+    window->ShowPage(WizardPage::UserList);
+    AnswerUserDialog(QStringLiteral("SIDOR"), QStringLiteral("new"));
+    window->aiAddUser->trigger();
+    ASSERT_EQ(engine->Users, (UserList{{"SIDOR", "new"}}));
+    messages.shown.clear();
+
+    // "Далее >" tells why nothing was written and goes on.
+    window->aiNext->trigger();
+    EXPECT_EQ(Page(), WizardPage::SelectBase);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].icon, MsgIcon::Warning);
+    EXPECT_THAT(messages.shown[0].text, ::testing::HasSubstr("не перезаписывается"));
+    EXPECT_EQ(lx::test::ReadFile(dir / "updusers.txt"), before);
+
+    // Neither does the engine's save nor the closing of the wizard.
+    EXPECT_THROW(engine->SaveUsers(), lx::Error);
+    EXPECT_THROW(engine->CloseWizard(), lx::Error);
+    EXPECT_EQ(lx::test::ReadFile(dir / "updusers.txt"), before);
+    EXPECT_EQ(fs::status(dir / "updusers.txt").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                  fs::perms::others_read);
 }
 
 TEST_F(WizardTest, WritingTheUsersFileReplacesItWhole)

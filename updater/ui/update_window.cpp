@@ -1,5 +1,6 @@
 #include "updater/ui/update_window.h"
 
+#include "common/errors.h"
 #include "updater/library_messages.h"
 #include "updater/ui/connection_property.h"
 #include "updater/ui/controls/button_panel.h"
@@ -500,7 +501,12 @@ void TfrmUpdate::Next()
     try {
         switch (CurrentPage()) {
         case WizardPage::UserList:
-            m_engine.SaveUsers();
+            try {
+                m_engine.SaveUsers();
+            } catch (const lx::Error &e) {
+                // The users stay for this session; the wizard goes on.
+                WarningBox(m_engine.MessageBoxes(), e.what());
+            }
             ShowPage(WizardPage::SelectBase);
             break;
         case WizardPage::SelectBase: {
