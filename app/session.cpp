@@ -94,8 +94,16 @@ bool fileIsLocked(const fs::path &file)
 
 } // namespace
 
-std::string TranslateDbErrorText(int sqlCode, const std::string &serverText)
+const std::string &RowBusyText()
 {
+    static const std::string text = "Запись занята на другом рабочем месте. Повторите попытку.";
+    return text;
+}
+
+std::string TranslateDbErrorText(int sqlCode, const std::string &serverText, std::intptr_t gdsCode)
+{
+    if (fb::Error::isLockConflictCode(gdsCode))
+        return RowBusyText();
     if (sqlCode == -625)
         return "Незаполнены ОБЯЗАТЕЛЬНЫЕ ПОЛЯ.\r\n" + serverText;
     if (sqlCode == -104)
@@ -187,6 +195,8 @@ fb::ConnectParams TDM::ConnectionParams(const std::string &database) const
     p.password = AdminPassword();
     p.charset = "WIN1251";
     p.dialect = 3;
+    // Seconds a write waits for a row another workstation holds.
+    p.lockTimeout = m_settings->ReadInteger("LockTimeout", kDefaultLockTimeout);
     return p;
 }
 
@@ -468,7 +478,10 @@ std::string TDM::AddressDbLoadDate()
 
 void TDM::errFibDSFIBErrorEvent(const fb::Error &e) const
 {
-    throw DbError(TranslateDbErrorText(e.sqlCode(), e.what()), e.sqlCode());
+    const std::string text = TranslateDbErrorText(e.sqlCode(), e.what(), e.gdsCode());
+    if (e.isLockConflict())
+        throw DbBusyError(text, e.sqlCode());
+    throw DbError(text, e.sqlCode());
 }
 
 std::string TDM::FileVersionOf(const fs::path &path)

@@ -31,8 +31,21 @@ private:
     int m_sqlCode;
 };
 
-// The text the user sees for a database error (code -625, -104, keyword prefixes).
-std::string TranslateDbErrorText(int sqlCode, const std::string &serverText);
+// A row another workstation holds or changed while this one waited for it
+// (lock conflict, lock wait timed out, update conflict, deadlock).
+class DbBusyError : public DbError
+{
+public:
+    using DbError::DbError;
+};
+
+// What a user is told when a row stays locked by another workstation.
+const std::string &RowBusyText();
+
+// The text the user sees for a database error (code -625, -104, keyword
+// prefixes; a lock error, told by its first isc code, as RowBusyText()).
+std::string TranslateDbErrorText(int sqlCode, const std::string &serverText,
+                                 std::intptr_t gdsCode = 0);
 
 // The administrator password of every connection: the main key's value
 // "DBAdminPassword", "pondrelix" when missing.
@@ -40,6 +53,10 @@ std::string AdminPassword();
 
 // The message shown when the update library cannot be found.
 std::string UpdateModuleNotFoundText();
+
+// Seconds a write waits for a row another workstation holds, when the main
+// key has no "LockTimeout".
+inline constexpr int kDefaultLockTimeout = 5;
 
 // The program's required certificate database version.
 int RequiredDbVersion();

@@ -202,7 +202,8 @@ void TCertificateEditor::loadCurrent()
     m_hasRecord = false;
     m_record = CertificateRecord{};
     if (m_current >= 0 && m_current < RowCount()) {
-        if (auto r = m_repo->Refresh(m_rows[static_cast<std::size_t>(m_current)].id)) {
+        if (auto r =
+                m_repo->Refresh(m_rows[static_cast<std::size_t>(m_current)].id, m_currentVersion)) {
             m_record = std::move(*r);
             m_hasRecord = true;
         }
@@ -247,6 +248,8 @@ void TCertificateEditor::Insert()
     m_hasRecord = true;
     m_storedIsClosed.reset();
     m_oldId = m_record.integer(Col::ID);
+    m_read = CertificateRecord{};
+    m_readVersion = 0;
     m_state = EditorState::Insert;
     enterEditMode();
     // The picture belongs to the new record, not to the row that was current.
@@ -260,7 +263,27 @@ void TCertificateEditor::Edit()
     loadCurrent();
     if (!m_hasRecord)
         return;
+    beginEdit();
+}
+
+bool TCertificateEditor::EditId(std::int64_t id)
+{
+    if (!CanModify() || Editing())
+        return false;
+    std::optional<CertificateRecord> r = m_repo->Refresh(id, m_currentVersion);
+    if (!r)
+        return false;
+    m_record = std::move(*r);
+    m_hasRecord = true;
+    beginEdit();
+    return true;
+}
+
+void TCertificateEditor::beginEdit()
+{
     m_oldId = m_record.integer(Col::ID);
+    m_read = m_record;
+    m_readVersion = m_currentVersion;
     m_storedIsClosed = m_record.isNull(Col::IS_CLOSED)
                            ? std::optional<std::int64_t>(0)
                            : std::optional<std::int64_t>(m_record.integer(Col::IS_CLOSED));
@@ -586,7 +609,31 @@ void TCertificateEditor::write()
     if (m_state == EditorState::Insert)
         m_repo->Insert(m_record);
     else
-        m_repo->Update(m_record, m_oldId);
+        m_readVersion = m_repo->UpdateChanged(m_record, m_read, m_oldId, m_readVersion);
+}
+
+void TCertificateEditor::RebaseOnStored()
+{
+    if (m_state != EditorState::Edit)
+        return;
+    std::int64_t version = 0;
+    std::optional<CertificateRecord> stored = m_repo->Refresh(m_oldId, version);
+    if (!stored)
+        throw ECertificateConflict(ECertificateConflict::Kind::Deleted, CertificateDeletedText());
+    CertificateRecord merged = *stored;
+    for (std::size_t i = 0; i < kCertificateColumnCount; ++i) {
+        const Col c = static_cast<Col>(i);
+        if (!(m_record.value(c) == m_read.value(c)))
+            merged.set(c, m_record.value(c));
+    }
+    m_read = std::move(*stored);
+    m_readVersion = version;
+    m_record = std::move(merged);
+    m_storedIsClosed = m_read.isNull(Col::IS_CLOSED)
+                           ? std::optional<std::int64_t>(0)
+                           : std::optional<std::int64_t>(m_read.integer(Col::IS_CLOSED));
+    RebuildBarcode();
+    changed();
 }
 
 bool TCertificateEditor::Post()

@@ -132,11 +132,23 @@ public:
 
     void Insert();
     void Edit();
+    // Starts editing the certificate with this ID wherever it stands in the
+    // list (the command line's "cert set"); false when there is none.
+    bool EditId(std::int64_t id);
     void Cancel();
     // Runs the checks and writes the record; false when the user chose
     // "Исправить". Check failures are thrown (ECertificateCheck) and leave
-    // the record in editing.
+    // the record in editing. A certificate another workstation changed or
+    // deleted since it was read is not written: ECertificateConflict is
+    // thrown and the record stays in editing with the typed values.
     bool Post();
+    // After a conflict: reads the stored certificate again and puts the
+    // user's own changes (what differs from the row as it was read) over it;
+    // the record stays in editing and the next save writes over the stored
+    // version just read. Throws ECertificateConflict when it was deleted.
+    void RebaseOnStored();
+    // The row version the edited record was read at (0 for a new record).
+    std::int64_t ReadVersion() const { return m_readVersion; }
     // The save checks (steps 1 to 6) on the current record without writing it.
     CheckOutcome RunSaveChecks(bool printing);
 
@@ -215,6 +227,7 @@ public:
     const std::optional<FieldRow> &UserStaffRow() const { return m_userStaff; }
 
 private:
+    void beginEdit();
     void enterEditMode();
     void leaveEditMode();
     void applyGenderRules();
@@ -243,6 +256,11 @@ private:
     CertificateRecord m_record;
     bool m_hasRecord = false;
     std::int64_t m_oldId = 0;
+    // The row as it was read for the edit, its version, and the version of
+    // the current row as last read.
+    CertificateRecord m_read;
+    std::int64_t m_readVersion = 0;
+    std::int64_t m_currentVersion = 0;
     std::optional<std::int64_t> m_storedIsClosed;
 
     PregnancyBoxState m_boxes;

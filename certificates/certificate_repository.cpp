@@ -1,6 +1,7 @@
 #include "certificates/certificate_repository.h"
 
 #include <array>
+#include <map>
 #include <stdexcept>
 
 namespace lx {
@@ -47,6 +48,22 @@ std::string buildUpdateSql()
     return "UPDATE BD_HL SET " + sets + "\nWHERE ID = :OLD_ID";
 }
 
+// Columns another writer owns (the register export's stamp) or the database
+// keeps (its triggers): an editor's save never names them.
+bool editorNeverWrites(Col c)
+{
+    switch (c) {
+    case Col::ID:
+    case Col::BATCHNO:
+    case Col::CREATE_DATE:
+    case Col::MODIFY_DATE:
+    case Col::CLOSE_DATE:
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::string idListSql(const std::string &head)
 {
     std::string sql = head + "(";
@@ -84,7 +101,10 @@ struct CertificateRepository::Impl
     explicit Impl(fb::Transaction &t) : tr(t) {}
 
     std::unique_ptr<fb::Statement> list, refresh, insert, update, remove, removeByNumber,
-        removeSelected, stamp;
+        removeSelected, stamp, stored;
+    // The editor's updates, one per set of changed columns met so far.
+    std::map<std::string, std::unique_ptr<fb::Statement>> changedUpdates;
+    int refreshVersionColumn = -1;
     std::array<std::unique_ptr<fb::Statement>, 3> numberInUse;
     std::uint64_t listGeneration = 0;
 
@@ -241,13 +261,26 @@ std::size_t CertificateCursor::fetch(std::vector<CertificateRecord> &out, std::s
 
 std::optional<CertificateRecord> CertificateRepository::Refresh(std::int64_t id)
 {
+    std::int64_t version = 0;
+    return Refresh(id, version);
+}
+
+std::optional<CertificateRecord> CertificateRepository::Refresh(std::int64_t id,
+                                                                std::int64_t &rowVersion)
+{
     fb::Statement &st = d->prepared(d->refresh, std::string(kSelect) + "\nwhere z.ID = :OLD_ID");
     st.setInt("OLD_ID", id);
     st.execute();
+    if (!d->refreshMap.ready)
+        d->refreshVersionColumn = st.columnIndex("ROW_VERSION");
     Impl::mapColumns(st, d->refreshMap);
     std::optional<CertificateRecord> r;
-    if (st.fetch())
+    rowVersion = 0;
+    if (st.fetch()) {
         Impl::readRow(st, d->refreshMap, r.emplace());
+        if (d->refreshVersionColumn >= 0)
+            rowVersion = st.int64(d->refreshVersionColumn);
+    }
     st.close();
     return r;
 }
@@ -265,6 +298,75 @@ void CertificateRepository::Update(const CertificateRecord &record, std::int64_t
     Impl::bindColumns(st, d->updateParams, record, false);
     st.setInt("OLD_ID", oldId);
     st.execute();
+}
+
+std::int64_t CertificateRepository::UpdateChanged(const CertificateRecord &record,
+                                                  const CertificateRecord &read, std::int64_t oldId,
+                                                  std::int64_t rowVersion)
+{
+    const auto &cols = CertificateColumns();
+    std::vector<std::size_t> written;
+    std::string sets;
+    for (std::size_t i = 0; i < cols.size(); ++i) {
+        const Col c = static_cast<Col>(i);
+        if (editorNeverWrites(c))
+            continue;
+        // MODIFY_USER always: a save that changed nothing still raises the
+        // version, and still finds out whether it was first.
+        if (c != Col::MODIFY_USER && record.value(c) == read.value(c))
+            continue;
+        if (!sets.empty())
+            sets += ", ";
+        sets += sqlColumnName(cols[i]) + " = :" + cols[i].name;
+        written.push_back(i);
+    }
+    const std::string sql =
+        "UPDATE BD_HL SET " + sets + "\nWHERE ID = :OLD_ID AND ROW_VERSION = :OLD_ROW_VERSION";
+    if (d->changedUpdates.size() > 64)
+        d->changedUpdates.clear();
+    fb::Statement &st = d->prepared(d->changedUpdates[sql], sql);
+    for (std::size_t i : written)
+        st.setValue(cols[i].name, record.value(static_cast<Col>(i)));
+    st.setInt("OLD_ID", oldId);
+    st.setInt("OLD_ROW_VERSION", rowVersion);
+    st.execute();
+    if (st.rowsAffected() == 1)
+        return rowVersion + 1;
+
+    // Nothing written: say what became of the row.
+    fb::Statement &now =
+        d->prepared(d->stored, "SELECT MODIFY_USER, MODIFY_DATE FROM BD_HL WHERE ID = :OLD_ID");
+    now.setInt("OLD_ID", oldId);
+    now.execute();
+    if (!now.fetch())
+        throw ECertificateConflict(ECertificateConflict::Kind::Deleted, CertificateDeletedText());
+    const std::string user = now.text(0);
+    const std::optional<fb::Date> day = now.date(1);
+    now.close();
+    throw ECertificateConflict(ECertificateConflict::Kind::Changed,
+                               CertificateChangedText(user, day));
+}
+
+std::string CertificateChangedText(const std::string &modifyUser,
+                                   const std::optional<fb::Date> &modifyDate)
+{
+    std::string who;
+    if (!modifyUser.empty())
+        who = "пользователь " + modifyUser;
+    if (modifyDate) {
+        if (!who.empty())
+            who += ", ";
+        who += FormatDate(*modifyDate);
+    }
+    return "ЛН изменён на другом рабочем месте" + (who.empty() ? "" : " (" + who + ")") +
+           " после того, как был открыт для редакции. Ваши изменения не сохранены и остались в "
+           "форме.";
+}
+
+std::string CertificateDeletedText()
+{
+    return "ЛН удалён на другом рабочем месте после того, как был открыт для редакции. Ваши "
+           "изменения не сохранены и остались в форме.";
 }
 
 std::uint64_t CertificateRepository::Delete(std::int64_t oldId)

@@ -16,6 +16,25 @@ namespace lx {
 
 class CertificateRepository;
 
+// A save refused because another workstation changed or deleted the
+// certificate after it was read: nothing was written.
+class ECertificateConflict : public Error
+{
+public:
+    enum class Kind { Changed, Deleted };
+    ECertificateConflict(Kind kind, const std::string &text) : Error(text), m_kind(kind) {}
+    Kind kind() const { return m_kind; }
+
+private:
+    Kind m_kind;
+};
+
+// "ЛН изменён на другом рабочем месте …" with who changed it and when, when
+// the row says so; "ЛН удалён на другом рабочем месте …" for a deleted one.
+std::string CertificateChangedText(const std::string &modifyUser,
+                                   const std::optional<fb::Date> &modifyDate);
+std::string CertificateDeletedText();
+
 // Hands out the rows of the certificate list in batches, so a list window
 // reads only what it shows. Valid until the list is opened again or the
 // repository is gone.
@@ -55,11 +74,22 @@ public:
     CertificateCursor OpenList();
     // The row with this ID, read again; nullopt when it is gone.
     std::optional<CertificateRecord> Refresh(std::int64_t id);
+    // The same, with the row's version (ROW_VERSION, raised by the database
+    // on every change of the row).
+    std::optional<CertificateRecord> Refresh(std::int64_t id, std::int64_t &rowVersion);
 
     // Insert takes the record's ID (take one from NewId first).
     void Insert(const CertificateRecord &record);
     // Writes every column except ID into the row whose ID is oldId.
     void Update(const CertificateRecord &record, std::int64_t oldId);
+    // The editor's save: writes into the row oldId, when it is still at
+    // rowVersion, the columns whose value differs from `read` (the row as it
+    // was read for the edit) and MODIFY_USER; never ID, BATCHNO (the register
+    // export's stamp) or the dates the database keeps. Throws
+    // ECertificateConflict, writing nothing, when another writer changed or
+    // deleted the row since. Returns the row's new version.
+    std::int64_t UpdateChanged(const CertificateRecord &record, const CertificateRecord &read,
+                               std::int64_t oldId, std::int64_t rowVersion);
     std::uint64_t Delete(std::int64_t oldId);
     // Every certificate with this number (register file import).
     std::uint64_t DeleteByNumber(const std::string &lnCode);

@@ -78,19 +78,21 @@ std::optional<Options> parse(const std::vector<std::string> &args)
     return o;
 }
 
-// The answer's changes go to the stored row at once.
+// The answer's changes go to the stored row at once, unless another
+// workstation changed it since it was read.
 class StoredTarget : public lx::soap::IAnswerTarget
 {
 public:
     StoredTarget(fb::Transaction &tr, lx::CertificateRepository &repo, lx::CertificateRecord &r,
-                 std::int64_t id)
-        : m_tr(tr), m_repo(repo), m_record(r), m_id(id)
+                 std::int64_t id, std::int64_t rowVersion)
+        : m_tr(tr), m_repo(repo), m_record(r), m_read(r), m_id(id), m_rowVersion(rowVersion)
     {}
     void SetLnCode(const std::string &code) override { m_record.setText(lx::Col::LN_CODE, code); }
     void SetClosed() override { m_record.setInt(lx::Col::IS_CLOSED, 1); }
     bool Save() override
     {
-        m_repo.Update(m_record, m_id);
+        m_rowVersion = m_repo.UpdateChanged(m_record, m_read, m_id, m_rowVersion);
+        m_read = m_record;
         m_tr.commitRetaining();
         saved = true;
         return true;
@@ -102,7 +104,9 @@ private:
     fb::Transaction &m_tr;
     lx::CertificateRepository &m_repo;
     lx::CertificateRecord &m_record;
+    lx::CertificateRecord m_read;
     std::int64_t m_id;
+    std::int64_t m_rowVersion;
 };
 
 } // namespace
@@ -132,7 +136,8 @@ int lxcli_soap(const std::vector<std::string> &args)
         fb::Transaction tr(db);
         tr.start();
         lx::CertificateRepository repo(tr);
-        auto record = repo.Refresh(o->id);
+        std::int64_t rowVersion = 0;
+        auto record = repo.Refresh(o->id, rowVersion);
         if (!record)
             return lx::cli::fail("ЛН с ID " + std::to_string(o->id) + " не найден");
 
@@ -170,7 +175,7 @@ int lxcli_soap(const std::vector<std::string> &args)
             return lx::cli::fail("ЛН не отправлен: есть ошибки заполнения");
         }
 
-        StoredTarget target(tr, repo, *record, o->id);
+        StoredTarget target(tr, repo, *record, o->id, rowVersion);
         const auto report = [&messages] {
             for (const std::string &t : messages.texts())
                 std::cout << t << '\n';

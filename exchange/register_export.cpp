@@ -113,6 +113,44 @@ bool BatchIsStamped(fb::Transaction &tr, const std::string &batchNo)
     return st.fetch();
 }
 
+std::string ExistingFileText(const fs::path &target)
+{
+    return "Файл " + target.string() +
+           " уже существует. Реестр не сформирован: существующий файл не заменяется. Повторите "
+           "формирование реестра.";
+}
+
+// The day's number taken by a build; handed back when the build wrote
+// nothing, so that the next one takes it again.
+class NumberTaken
+{
+public:
+    NumberTaken(fb::Transaction &tr, const fb::Date &day)
+        : m_tr(tr), m_day(day), m_number(NextRegisterNumber(tr, day))
+    {}
+    ~NumberTaken()
+    {
+        if (m_used)
+            return;
+        try {
+            ReturnRegisterNumber(m_tr, m_day, m_number);
+        } catch (...) {
+            // A number not handed back is a gap in the day's numbers, no more.
+        }
+    }
+    NumberTaken(const NumberTaken &) = delete;
+    NumberTaken &operator=(const NumberTaken &) = delete;
+    std::int64_t number() const { return m_number; }
+    // Certificates are stamped with it, or its name is taken by a file.
+    void use() { m_used = true; }
+
+private:
+    fb::Transaction &m_tr;
+    fb::Date m_day;
+    std::int64_t m_number;
+    bool m_used = false;
+};
+
 // The file under its temporary name; removed unless handed over by commit().
 class TempFile
 {
@@ -162,13 +200,24 @@ public:
     }
     // The complete file stays under its temporary name whatever happens.
     void keep() { m_kept = true; }
-    // Puts the complete file in place of the target.
+    // Puts the complete file in place of the target; a file already there
+    // is never replaced.
     void commit()
     {
-        std::error_code ec;
-        fs::rename(m_temp, m_target, ec);
-        if (ec)
-            throw Error("Не удалось записать файл " + m_target.string() + ": " + ec.message());
+        if (::renameat2(AT_FDCWD, m_temp.c_str(), AT_FDCWD, m_target.c_str(), RENAME_NOREPLACE) !=
+            0) {
+            const int err = errno;
+            if (err == EEXIST)
+                throw Error(ExistingFileText(m_target));
+            // A file system without the no-replace rename: look first.
+            std::error_code ec;
+            if (err != EINVAL || fs::exists(fs::symlink_status(m_target, ec)))
+                throw Error("Не удалось записать файл " + m_target.string() + ": " +
+                            std::strerror(err == EINVAL ? EEXIST : err));
+            fs::rename(m_temp, m_target, ec);
+            if (ec)
+                throw Error("Не удалось записать файл " + m_target.string() + ": " + ec.message());
+        }
         m_committed = true;
     }
 
@@ -220,12 +269,22 @@ RegisterExportResult BuildRegisterFile(CertificateRepository &repo,
     if (ids.empty())
         throw Error("Не выбрано ни одной записи для формирования реестра");
 
-    const std::int64_t counter = NextRegisterNumber(tr, options.today);
+    NumberTaken counter(tr, options.today);
     RegisterExportResult result;
-    const std::string batchNo = RegisterBatchName(regnum, options.today, counter);
+    const std::string batchNo = RegisterBatchName(regnum, options.today, counter.number());
     const fs::path target = options.outputFolder / (batchNo + ".xml");
 
     fs::create_directories(options.outputFolder);
+    // A file of that name (from a database restored to an earlier day's
+    // state, say) is never replaced; the number stays taken, so the next
+    // build goes on with the next one.
+    {
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(target, ec))) {
+            counter.use();
+            throw Error(ExistingFileText(target));
+        }
+    }
     const OutputFolderLock folderLock(options.outputFolder, [&tr](const std::string &batch) {
         return BatchIsStamped(tr, batch);
     });
@@ -301,6 +360,7 @@ RegisterExportResult BuildRegisterFile(CertificateRepository &repo,
             options.commitStamp();
         else
             file.commit();
+        counter.use();
     } catch (...) {
         try {
             fb::executeImmediate(tr, "ROLLBACK TO SAVEPOINT LX_REGISTER_STAMP");

@@ -26,6 +26,32 @@ Error errorFromStatus(const Firebird::IStatus *status, Charset cs)
     return Error(fromConnection(cs, raw), sqlCode, gds);
 }
 
+} // namespace fb::detail
+
+namespace fb {
+
+bool Error::isLockConflictCode(std::intptr_t gdsCode)
+{
+    switch (gdsCode) {
+    case isc_lock_conflict:
+    case isc_lock_timeout:
+    case isc_update_conflict:
+    case isc_deadlock:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Error::isLockTimeout() const
+{
+    return m_gdsCode == isc_lock_timeout;
+}
+
+} // namespace fb
+
+namespace fb::detail {
+
 void usageError(std::string text)
 {
     throw Error(std::move(text), 0, 0);

@@ -48,6 +48,12 @@ public:
     int sqlCode() const { return m_sqlCode; }           // e.g. -803, -625, -104
     std::intptr_t gdsCode() const { return m_gdsCode; } // first isc_* code of the vector
     std::string serverText() const { return what(); }   // the server's text, UTF-8
+    // Another transaction holds or changed the row: a lock conflict, a lock
+    // wait that timed out, an update conflict or a deadlock.
+    bool isLockConflict() const { return isLockConflictCode(m_gdsCode); }
+    // The wait for such a row ended by the transaction's lock timeout.
+    bool isLockTimeout() const;
+    static bool isLockConflictCode(std::intptr_t gdsCode);
 
 private:
     int m_sqlCode;
@@ -64,6 +70,10 @@ struct ConnectParams
     int dialect = 3; // 1 or 3
     // Synchronous writes of the database file, when set (stored in the database).
     std::optional<bool> forcedWrites;
+    // Seconds a write of a transaction started by Transaction::start() waits
+    // for a row another transaction holds, before it fails with a lock error
+    // (several workstations share one database: a wait must have an end).
+    int lockTimeout = 5;
 };
 
 class Transaction;
@@ -103,7 +113,9 @@ public:
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
 
-    void start(); // read-write, read committed, wait; raises when active
+    // Read-write, read committed, waiting at most the database's lockTimeout
+    // for a row another transaction holds; raises when active.
+    void start();
     // Read-write, snapshot, no wait, without the transaction-level undo log:
     // for a bulk load that commits or rolls back as a whole (each statement
     // stays atomic on its own).

@@ -1,10 +1,12 @@
-// Transactions (read-write, read committed with record versions, wait),
+// Transactions (read-write, read committed with record versions, a bounded wait),
 // generators and one-off statements.
 
 #include "fbdb/internal.h"
 #include <cctype>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <ibase.h>
 
@@ -12,8 +14,23 @@ namespace fb {
 
 namespace {
 
-const unsigned char kTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
-                              isc_tpb_rec_version, isc_tpb_wait};
+// The parameter block of start(): the lock timeout goes last, as a four-byte
+// little-endian number of seconds.
+std::array<unsigned char, 11> startTpb(int lockTimeout)
+{
+    const auto seconds = static_cast<std::uint32_t>(std::max(lockTimeout, 1));
+    return {isc_tpb_version3,
+            isc_tpb_write,
+            isc_tpb_read_committed,
+            isc_tpb_rec_version,
+            isc_tpb_wait,
+            isc_tpb_lock_timeout,
+            4,
+            static_cast<unsigned char>(seconds & 0xff),
+            static_cast<unsigned char>((seconds >> 8) & 0xff),
+            static_cast<unsigned char>((seconds >> 16) & 0xff),
+            static_cast<unsigned char>((seconds >> 24) & 0xff)};
+}
 const unsigned char kBulkTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency,
                                   isc_tpb_nowait, isc_tpb_no_auto_undo};
 
@@ -73,7 +90,8 @@ Transaction::~Transaction()
 
 void Transaction::start()
 {
-    d->start(kTpb, sizeof kTpb);
+    const auto tpb = startTpb(d->dbImpl ? d->dbImpl->params.lockTimeout : 1);
+    d->start(tpb.data(), static_cast<unsigned>(tpb.size()));
 }
 
 void Transaction::startBulkLoad()

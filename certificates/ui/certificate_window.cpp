@@ -411,7 +411,22 @@ bool TfrmHL::PostRecord()
     if (m_editor->Editing() && !m_form->AcceptTypedDates())
         return false;
     bool saved = false;
-    Guarded([&] { saved = m_editor->Post(); });
+    Guarded([&] {
+        try {
+            saved = m_editor->Post();
+        } catch (const ECertificateConflict &e) {
+            // Another workstation was first: the typed values stay in the
+            // form; the user may take the stored certificate with his changes
+            // put over it, or go on editing.
+            if (e.kind() == ECertificateConflict::Kind::Deleted)
+                throw;
+            if (m_dm.Messages().show(
+                    std::string(e.what()) + "\r\nЗагрузить сохранённый ЛН и перенести в него Ваши "
+                                            "изменения?",
+                    kCaption, MsgIcon::Question, MsgButtons::YesNo) == MsgResult::Yes)
+                m_editor->RebaseOnStored();
+        }
+    });
     return saved;
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 namespace {
@@ -327,6 +328,90 @@ TEST_P(CertificateRepositoryTest, RulesLookNumbersUpInTheDatabase)
     EXPECT_EQ(lx::CollectCertificateErrors(r, {}, true, ctx, messages),
               std::vector<std::string>{"1. ЛН с номером 803852808412 уже существует!!"});
     EXPECT_EQ(commits, 4);
+}
+
+// ROW_VERSION is kept by the database: 1 for a new row, one more for every
+// change, whoever writes it and whatever columns the writer names.
+TEST_P(CertificateRepositoryTest, RowVersionCountsEveryChangeWhoeverWrites)
+{
+    const std::int64_t id = insertNumbered("777412154728");
+    std::int64_t version = -1;
+    ASSERT_TRUE(repo->Refresh(id, version).has_value());
+    EXPECT_EQ(version, 1);
+    lx::CertificateRecord r = stored(id);
+    const std::vector<std::pair<const char *, std::function<void()>>> writers = {
+        {"whole-row update", [&] { repo->Update(r, id); }},
+        {"register stamp", [&] { repo->StampRegister("L_1234567890_2026_12_14_01", {id}); }},
+        {"plain statement", [&] { exec("update BD_HL set ROW_VERSION = 77, SURNAME = 'Б'"); }},
+        {"editor save", [&] { repo->UpdateChanged(r, r, id, 4); }},
+    };
+    std::int64_t expected = 1;
+    for (const auto &[name, write] : writers) {
+        SCOPED_TRACE(name);
+        write();
+        ASSERT_TRUE(repo->Refresh(id, version).has_value());
+        EXPECT_EQ(version, ++expected);
+    }
+}
+
+// The editor's save names what the edit changed, never the register stamp:
+// a stale empty BATCHNO in the record does not clear the stored one.
+TEST_P(CertificateRepositoryTest, EditorSaveWritesTheChangesAndNeverTheStamp)
+{
+    const std::int64_t id = insertNumbered("777412154728");
+    repo->StampRegister("L_1234567890_2026_12_14_03", {id});
+    std::int64_t version = 0;
+    const lx::CertificateRecord read = *repo->Refresh(id, version);
+    lx::CertificateRecord edited = read;
+    edited.setText(Col::SURNAME, "Сидоров");
+    edited.setNull(Col::BATCHNO);
+    edited.setText(Col::MODIFY_USER, "Регистратор");
+    EXPECT_EQ(repo->UpdateChanged(edited, read, id, version), version + 1);
+    EXPECT_EQ(scalar("select SURNAME || '|' || BATCHNO || '|' || MODIFY_USER || '|' || "
+                     "ROW_VERSION from BD_HL"),
+              "Сидоров|L_1234567890_2026_12_14_03|Регистратор|" + std::to_string(version + 1));
+}
+
+// A save at a version that is no longer the row's writes nothing and says
+// what became of the row.
+TEST_P(CertificateRepositoryTest, EditorSaveOfAStaleRowWritesNothing)
+{
+    struct Case
+    {
+        const char *name;
+        const char *between; // what another writer did after the read
+        lx::ECertificateConflict::Kind kind;
+        const char *textStart;
+    };
+    const Case cases[] = {
+        {"changed", "update BD_HL set NAME = 'Пётр', MODIFY_USER = 'Оператор 2'",
+         lx::ECertificateConflict::Kind::Changed,
+         "ЛН изменён на другом рабочем месте (пользователь Оператор 2, "},
+        {"stamped", "update BD_HL set BATCHNO = 'L_1234567890_2026_12_14_02'",
+         lx::ECertificateConflict::Kind::Changed, "ЛН изменён на другом рабочем месте"},
+        {"deleted", "delete from BD_HL", lx::ECertificateConflict::Kind::Deleted,
+         "ЛН удалён на другом рабочем месте"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("delete from BD_HL");
+        const std::int64_t id = insertNumbered("777412154728");
+        std::int64_t version = 0;
+        const lx::CertificateRecord read = *repo->Refresh(id, version);
+        exec(c.between);
+        const std::string before =
+            scalar("select coalesce(SURNAME, '-') || '|' || ROW_VERSION from BD_HL");
+        lx::CertificateRecord edited = read;
+        edited.setText(Col::SURNAME, "Сидоров");
+        try {
+            repo->UpdateChanged(edited, read, id, version);
+            ADD_FAILURE() << "written over";
+        } catch (const lx::ECertificateConflict &e) {
+            EXPECT_EQ(e.kind(), c.kind);
+            EXPECT_EQ(std::string(e.what()).rfind(c.textStart, 0), 0u) << e.what();
+        }
+        EXPECT_EQ(scalar("select coalesce(SURNAME, '-') || '|' || ROW_VERSION from BD_HL"), before);
+    }
 }
 
 LX_ON_BOTH_ENGINES(CertificateRepositoryTest);

@@ -705,3 +705,47 @@ TEST_F(CertificateWindow, CertificateNumberFieldsTakeTwelveCharacters)
         EXPECT_EQ(w->Editor().Record().text(c), "123456789012");
     }
 }
+
+// Another workstation saved the certificate while it was open here: the save
+// writes nothing and asks whether to take the stored certificate with the
+// typed change put over it; "Да" does, and the next save keeps both. One
+// deleted elsewhere is told, and the typed text stays in the form.
+TEST_F(CertificateWindow, ASaveAfterAnotherWorkstationsSaveOffersTheStoredCertificate)
+{
+    const std::string id = std::to_string(Store(Woman(1, "01")));
+    auto *w = Open();
+    ASSERT_NE(w, nullptr);
+    DoubleClickRow(w, 0);
+    ASSERT_TRUE(w->ShowsEditPanel());
+    w->Editor().SetText(Col::SURNAME, "Петрова");
+    Exec("update BD_HL set NAME = 'Анна' where ID = " + id);
+
+    messages.shown.clear();
+    messages.answers.push_back(lx::MsgResult::Yes);
+    EXPECT_FALSE(w->PostRecord());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text.rfind("ЛН изменён на другом рабочем месте", 0), 0u)
+        << messages.shown[0].text;
+    EXPECT_NE(messages.shown[0].text.find(
+                  "\r\nЗагрузить сохранённый ЛН и перенести в него Ваши изменения?"),
+              std::string::npos);
+    EXPECT_EQ(messages.shown[0].buttons, lx::MsgButtons::YesNo);
+    ASSERT_TRUE(w->ShowsEditPanel());
+    EXPECT_EQ(Text(w, Col::NAME), QStringLiteral("Анна"));
+    EXPECT_EQ(Text(w, Col::SURNAME), QStringLiteral("Петрова"));
+    EXPECT_TRUE(w->PostRecord());
+    EXPECT_EQ(Count("where SURNAME = 'Петрова' and NAME = 'Анна'"), 1);
+
+    DoubleClickRow(w, 0);
+    ASSERT_TRUE(w->ShowsEditPanel());
+    w->Editor().SetText(Col::SURNAME, "Сидорова");
+    Exec("delete from BD_HL");
+    messages.shown.clear();
+    EXPECT_FALSE(w->PostRecord());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text.rfind("ЛН удалён на другом рабочем месте", 0), 0u)
+        << messages.shown[0].text;
+    EXPECT_TRUE(w->ShowsEditPanel());
+    EXPECT_EQ(Text(w, Col::SURNAME), QStringLiteral("Сидорова"));
+    EXPECT_EQ(Count(), 0);
+}

@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <latch>
 #include <set>
 #include <sys/file.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -396,6 +398,100 @@ TEST_P(RegisterExport, ASelectionOfManyChunksKeepsItsOrder)
     }
     EXPECT_EQ(scalar("select count(*) from BD_HL where BATCHNO = '" + r.batchNo + "'"),
               std::to_string(expected.size()));
+}
+
+// Two workstations export at the same moment, each on its own connection:
+// they take different numbers of the day, and each file holds exactly the
+// certificates stamped with its name. Several rounds, each pair started
+// together.
+TEST_P(RegisterExport, TwoExportsAtOnceTakeTheirOwnNumbersAndStamps)
+{
+    std::vector<std::int64_t> sets[2];
+    for (int i = 1; i <= 6; ++i)
+        sets[i % 2].push_back(storeSound(i));
+    tr->commitRetaining();
+
+    struct Workstation
+    {
+        fb::Database db;
+        std::unique_ptr<fb::Transaction> tr;
+        std::unique_ptr<lx::CertificateRepository> repo;
+        lx::RecordingMessages messages;
+        lx::RegisterExportResult result;
+        std::string error;
+    };
+    std::set<std::string> batches;
+    constexpr int kRounds = 5;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        Workstation ws[2];
+        for (Workstation &w : ws) {
+            w.db.attach(params);
+            w.tr = std::make_unique<fb::Transaction>(w.db);
+            w.tr->start();
+            w.repo = std::make_unique<lx::CertificateRepository>(*w.tr);
+        }
+        std::latch start(2);
+        const auto run = [&](int k) {
+            Workstation &w = ws[k];
+            lx::RegisterExportOptions o = exportOptions();
+            o.commitRetaining = [&w] { w.tr->commitRetaining(); };
+            o.commitStamp = [&w] { w.tr->commitRetaining(); };
+            start.arrive_and_wait();
+            try {
+                w.result = lx::BuildRegisterFile(*w.repo, sets[k], o, w.messages);
+            } catch (const std::exception &e) {
+                w.error = e.what();
+            }
+        };
+        std::thread other(run, 1);
+        run(0);
+        other.join();
+
+        tr->commitRetaining();
+        for (int k = 0; k < 2; ++k) {
+            SCOPED_TRACE(k);
+            const Workstation &w = ws[k];
+            ASSERT_EQ(w.error, "");
+            ASSERT_FALSE(w.result.file.empty());
+            EXPECT_TRUE(batches.insert(w.result.batchNo).second)
+                << w.result.batchNo << " was taken twice";
+            const std::string text = lxtest::ReadFile(w.result.file);
+            for (int j = 0; j < 2; ++j)
+                for (std::int64_t id : sets[j]) {
+                    const bool inFile =
+                        text.find(lx::RegisterRowBlock(*repo->Refresh(id))) != std::string::npos;
+                    EXPECT_EQ(inFile, j == k) << id;
+                    if (j == k) {
+                        EXPECT_EQ(batchOf(id), w.result.batchNo) << id;
+                    }
+                }
+        }
+    }
+    EXPECT_EQ(outputFiles().size(), 2u * kRounds);
+}
+
+// A file of the name the build would write is never replaced: the build
+// refuses with a message and stamps nothing; the next build takes the next
+// number.
+TEST_P(RegisterExport, AnExistingFileIsNeverReplaced)
+{
+    const std::int64_t c = storeSound(1);
+    const auto out = dir / "OUTPUT";
+    std::filesystem::create_directories(out);
+    const auto first = out / "L_1234567890_2014_03_05_01.xml";
+    lxtest::WriteFile(first, "sent before");
+    try {
+        build({c});
+        ADD_FAILURE() << "built over the file";
+    } catch (const lx::Error &e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Файл " + first.string() + " уже существует.", 0), 0u)
+            << e.what();
+    }
+    EXPECT_EQ(lxtest::ReadFile(first), "sent before");
+    EXPECT_EQ(batchOf(c), "<null>");
+    EXPECT_EQ(build({c}).batchNo, "L_1234567890_2014_03_05_02");
+    EXPECT_EQ(lxtest::ReadFile(first), "sent before");
 }
 
 LX_ON_BOTH_ENGINES(RegisterExport);

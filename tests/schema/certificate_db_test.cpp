@@ -205,6 +205,9 @@ TEST(CertificateDbVersions, EachUpgradeStepGivesTheNextVersionAndKeepsTheData)
 
         EXPECT_EQ(column(oldTr, "select SURNAME || ' ' || IS_CLOSED from BD_HL"),
                   std::vector<std::string>{"Петров 1"});
+        if (from + 1 >= 12)
+            EXPECT_EQ(column(oldTr, "select ROW_VERSION from BD_HL"), std::vector<std::string>{"1"})
+                << "rows written before count their changes from 1";
         EXPECT_EQ(column(oldTr, "select USER_LOGIN || ' ' || PRNLEFT from BD_EMPLOYEE order by ID"),
                   (std::vector<std::string>{"admin 1", "sid 0"}));
         EXPECT_EQ(column(oldTr, "select LPU_NAME || ' ' || NOW_LPU from KL_LPU"),
@@ -279,6 +282,8 @@ TEST_F(CertificateDb, CertificateTableHasEveryColumnWideEnoughForItsEntry)
         {"AGE_TO_REP", 0},
         {"BATCHNO", 26},
         {"SNILS", 11},
+        // Kept by the database, read with the row and named by every save.
+        {"ROW_VERSION", 0},
     };
     for (const char *n : {"1", "2"}) {
         const std::string s = std::string("SERV") + n + "_";
@@ -313,7 +318,7 @@ TEST_F(CertificateDb, CertificateTableHasEveryColumnWideEnoughForItsEntry)
         ASSERT_TRUE(have.count(name));
         EXPECT_GE(have[name], width);
     }
-    EXPECT_EQ(have.size(), columns.size()) << "columns the certificate record does not know";
+    EXPECT_EQ(have.size(), columns.size()) << "columns the program does not know";
 }
 
 TEST_F(CertificateDb, NumberColumnsAreIndexed)

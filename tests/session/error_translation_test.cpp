@@ -3,6 +3,7 @@
 
 #include "tests/support/case_name.h"
 #include <gtest/gtest.h>
+#include <ibase.h>
 
 namespace {
 
@@ -11,7 +12,10 @@ struct Case
     int sqlCode;
     const char *server;
     const char *expected;
+    std::intptr_t gdsCode = 0; // first isc code of the server's error
 };
+
+const char *const kBusy = "Запись занята на другом рабочем месте. Повторите попытку.";
 
 class ErrorText : public ::testing::TestWithParam<Case>
 {
@@ -20,7 +24,7 @@ class ErrorText : public ::testing::TestWithParam<Case>
 TEST_P(ErrorText, IsTranslated)
 {
     const Case &c = GetParam();
-    EXPECT_EQ(lx::TranslateDbErrorText(c.sqlCode, c.server), c.expected);
+    EXPECT_EQ(lx::TranslateDbErrorText(c.sqlCode, c.server, c.gdsCode), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -50,7 +54,17 @@ INSTANTIATE_TEST_SUITE_P(
              "Поле является обязательным для заполнения: field must not be null\r\n"
              "Заполните обязательные поля или отмените редакцию."},
         // Lower case in the server text still matches; a text without keywords passes.
-        Case{-1, "deadlock", "deadlock"}),
+        Case{-1, "deadlock", "deadlock"},
+        // Another workstation holds or changed the row: told by the error's
+        // code, whatever the server's words.
+        Case{-913, "deadlock\nupdate conflicts with concurrent update", kBusy, isc_deadlock},
+        Case{-901, "lock conflict on no wait transaction", kBusy, isc_lock_conflict},
+        Case{-901, "lock time-out on wait transaction", kBusy, isc_lock_timeout},
+        Case{-901, "update conflicts with concurrent update", kBusy, isc_update_conflict},
+        // A code of another kind keeps the keyword translation.
+        Case{-803, "violation of PRIMARY or UNIQUE KEY constraint",
+             "Дублирование ключевого значения: violation of PRIMARY or UNIQUE KEY constraint",
+             isc_unique_key_violation}),
     [](const auto &i) { return lx::test::CaseName(i.index, i.param.server); });
 
 } // namespace

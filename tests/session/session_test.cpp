@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 namespace fs = std::filesystem;
 using lx::test::DbTarget;
 
@@ -263,6 +268,79 @@ TEST_P(SessionOnDatabase, RealErrorsAreTranslated)
 
     const std::string badSql = run("selec 1 from rdb$database");
     EXPECT_EQ(badSql.rfind("Ошибка в SQL-выражении: ", 0), 0u) << badSql;
+}
+
+// Another workstation holds a row with an uncommitted write. The session's
+// own write on that row waits no longer than the "LockTimeout" setting and
+// then fails with the Russian message; the other's row stays as it is. The
+// other workstation lets go once the write has ended (or after two minutes,
+// so that a wait without end still finishes, with the write done).
+TEST_P(SessionOnDatabase, WriteOnARowHeldElsewhereEndsWithTheBusyMessage)
+{
+    lx::TIniValues(lx::kMainKey).WriteInteger("LockTimeout", 1);
+    auto dm = connect(-2);
+    fb::executeImmediate(dm->Transact(), "create table T_ROW (ID integer not null primary key, "
+                                         "V integer)");
+    dm->TryCommit(false);
+    fb::executeImmediate(dm->Transact(), "insert into T_ROW values (1, 1)");
+    dm->TryCommit(false);
+
+    fb::Database other;
+    other.attach(params);
+    fb::Transaction otherTr(other);
+    otherTr.start();
+    fb::executeImmediate(otherTr, "update T_ROW set V = 2 where ID = 1");
+
+    std::mutex m;
+    std::condition_variable cv;
+    bool writeEnded = false;
+    std::thread holder([&] {
+        std::unique_lock lock(m);
+        cv.wait_for(lock, std::chrono::minutes(2), [&] { return writeEnded; });
+        otherTr.commit();
+    });
+    std::string told = "no error";
+    try {
+        dm->Guard(
+            [&] { fb::executeImmediate(dm->Transact(), "update T_ROW set V = 3 where ID = 1"); });
+    } catch (const lx::DbBusyError &e) {
+        told = e.what();
+    }
+    {
+        std::lock_guard lock(m);
+        writeEnded = true;
+    }
+    cv.notify_all();
+    holder.join();
+    EXPECT_EQ(told, lx::RowBusyText());
+    dm->TryCommit(false);
+    fb::Statement st(dm->Transact(), "select V from T_ROW where ID = 1");
+    st.execute();
+    ASSERT_TRUE(st.fetch());
+    EXPECT_EQ(st.int32(0), 2) << "the other workstation's write is kept";
+}
+
+// The wait is a setting of the main key, bounded by default.
+TEST(SessionLockTimeout, ComesFromTheSettingWithAFewSecondsByDefault)
+{
+    lx::test::PrivateRegistry registry;
+    lx::test::TempDir dir;
+    lx::RecordingMessages msgs;
+    struct Case
+    {
+        std::optional<int> setting;
+        int expected;
+    };
+    for (const Case c : {Case{std::nullopt, 5}, Case{2, 2}, Case{30, 30}}) {
+        SCOPED_TRACE(c.setting ? std::to_string(*c.setting) : "none");
+        lx::TIniValues ini(lx::kMainKey);
+        if (c.setting)
+            ini.WriteInteger("LockTimeout", *c.setting);
+        else
+            ini.DeleteValue("LockTimeout");
+        lx::TDM dm(disconnectedOptions(msgs, dir.path()));
+        EXPECT_EQ(dm.ConnectionParams("x.fdb").lockTimeout, c.expected);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, SessionOnDatabase,
