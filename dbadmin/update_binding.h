@@ -26,7 +26,8 @@ public:
 };
 
 // Where a companion library is looked for, in this order: the program folder;
-// the folder in the value "InstallPath" of "Software\Quorvant\QVModules"; the
+// the executable's folder (an installed program looks there first); the
+// folder in the value "InstallPath" of "Software\Quorvant\QVModules"; the
 // folder "../QVUpdate" beside the program folder; the fixed system folder
 // kQuorvantSystemFolder.
 inline constexpr const char *kQVModulesKey = "Software\\Quorvant\\QVModules";

@@ -90,6 +90,11 @@ fs::path programFolder()
     return resolveProgramFolder(executableFolder(), home ? home : "", compiledLayout());
 }
 
+fs::path shippedFolder()
+{
+    return runningInstalled() ? compiledLayout().defaults : executableFolder();
+}
+
 std::vector<fs::path> fillDataFolder(const fs::path &defaults, const fs::path &data)
 {
     std::vector<fs::path> written;

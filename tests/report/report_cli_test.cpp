@@ -183,6 +183,50 @@ TEST_F(ReportCli, CertificateFormHoldsTheRecordAndABarcodeThatReadsBack)
     EXPECT_EQ(lx::enc::cp1251ToUtf8(read.out.substr(1)), lx::BarcodeText(sound));
 }
 
+// A program folder named by --home that carries only its database prints and
+// reports with the templates the program ships.
+TEST_F(ReportCli, AHomeFolderWithoutTemplatesUsesTheProgramsOwn)
+{
+    lx::test::TempDir home;
+    fs::create_directories(home / "DataBase");
+    fs::copy_file(*dir / "DataBase/BDLPU.FDB", home / "DataBase/BDLPU.FDB");
+    auto run = [&](std::vector<std::string> args) {
+        std::vector<std::string> argv = {LANERIX_CLI, "--home", home.path().string()};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return lx::test::runCommand(argv);
+    };
+    struct Case
+    {
+        const char *what;
+        std::vector<std::string> args;
+        std::vector<std::string> texts; // without blanks
+    };
+    const std::vector<Case> cases = {
+        {"the certificate form",
+         {"print", std::to_string(soundId)},
+         {"ЛИСТОКНЕТРУДОСПОСОБНОСТИ", withoutSpaces(sound.text(Col::SURNAME))}},
+        {"the closed certificates",
+         {"report", "closed", "--from", "2021-03-01", "--to", "2021-03-31"},
+         {"Отчетпозакрытымлисткамнетрудоспособности", "ИвановаМарияПетровна"}},
+        {"form 16-VN",
+         {"report", "16vn", "--from", "2021-03-01", "--to", "2021-03-31"},
+         {"Форма16-ВН", "Уходзабольнымчленомсемьи"}},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path pdf = out / ("home" + std::to_string(++n) + ".pdf");
+        auto args = c.args;
+        args.insert(args.end(), {"--pdf", pdf.string()});
+        const auto r = run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string text = withoutSpaces(pdfText(pdf));
+        for (const std::string &t : c.texts)
+            EXPECT_NE(text.find(t), std::string::npos) << t;
+    }
+    EXPECT_FALSE(fs::exists(home / "TEMPLATE/LN.fr3")) << "read in place, not copied";
+}
+
 TEST_F(ReportCli, CertificatesWithoutANumberOrWithFindingsAreRefused)
 {
     for (std::int64_t id : {unnumberedId, ignoredId}) {
