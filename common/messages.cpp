@@ -1,4 +1,5 @@
 #include "common/messages.h"
+#include "common/show_errors.h"
 
 #include <mutex>
 

@@ -30,12 +30,6 @@ public:
                                                  const std::string &caption) = 0;
 };
 
-// Runs a window's command where Qt called it (a slot, a connected lambda):
-// whatever it throws is shown as an error box with `caption` instead of
-// leaving the slot, which Qt cannot unwind through. False when it threw.
-bool RunShowingErrors(IMessages &messages, const std::string &caption,
-                      const std::function<void()> &command);
-
 // Remembers every message and answers questions from a queue.
 //
 // Strict (the default, for tests): a box that offers a choice (anything but a

@@ -6,6 +6,7 @@
 #include "app/session.h"
 #include "encoding/encoding.h"
 #include "platform/platform.h"
+#include "platform/shipped_folder.h"
 
 #include <cctype>
 #include <exception>

@@ -1,6 +1,7 @@
 // The program folder of a build tree and of an installed program, and the
 // shared data folder an installed program works in.
 #include "platform/platform.h"
+#include "platform/shipped_folder.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -40,12 +40,6 @@ bool runningInstalled();
 std::filesystem::path resolveProgramFolder(const std::filesystem::path &exeFolder,
                                            const std::string &home, const InstalledLayout &layout);
 
-// Where the program's own copies of what it ships (update packages,
-// templates) are: the shipped defaults of an installed program, the
-// executable's folder for a build tree. A program folder named by --home or
-// LANERIX_HOME that lacks them takes them from here.
-std::filesystem::path shippedFolder();
-
 // Fills the shared data folder from the shipped defaults: creates its
 // folders, copies each default file that is missing, and replaces the update
 // packages ("Update/") that differ from the shipped ones (they belong to the

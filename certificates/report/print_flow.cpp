@@ -7,6 +7,7 @@
 #include "certificates/save_checks.h"
 #include "common/messages.h"
 #include "platform/platform.h"
+#include "platform/shipped_folder.h"
 
 #include <system_error>
 

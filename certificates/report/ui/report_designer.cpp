@@ -5,6 +5,7 @@
 #include "certificates/report/ui/page_setup_dialog.h"
 #include "certificates/report/ui/tool_actions.h"
 #include "common/messages.h"
+#include "common/show_errors.h"
 
 #include <QAction>
 #include <QCheckBox>
