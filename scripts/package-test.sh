@@ -91,7 +91,8 @@ esac
 # Printing and reports as the installed program, with the templates the
 # package ships: a certificate loaded from a register file (the first of the
 # fresh database, so its ID is 1), its form and both reports of its month as
-# PDF, each holding its form's text.
+# PDF, each holding its form's text. The register names no institution's
+# OGRN: the fresh database has no institution yet.
 work="$out/work"
 chmod 711 "$out"
 install -d -o "$user" -m 700 "$work"
@@ -99,7 +100,7 @@ cat > "$work/register.xml" <<'XML'
 <?xml version="1.0" encoding="UTF-8"?>
 <LPU>
 <OPERATION>SET</OPERATION>
-<ROWSET version="1.0" software="Lanerix" version_software="2.0" author="Петров П.П." phone="+7 (495) 000-00-00" email="lpu@example.org" LPU_OGRN="1027700132195">
+<ROWSET version="1.0" software="Lanerix" version_software="2.0" author="Петров П.П." phone="+7 (495) 000-00-00" email="lpu@example.org">
 <ROW>
 <LpuLn>
 <SNILS>11223344595</SNILS>
@@ -141,7 +142,7 @@ for check in "ln.pdf:ЛИСТОКНЕТРУДОСПОСОБНОСТИ" "ln.pdf:�
              "16vn.pdf:Форма16-ВН" "16vn.pdf:Всего"; do
   file=${check%%:*}
   want=${check#*:}
-  pdf_text "$work/$file" | grep -qF -- "$want" || fail "$file does not hold '$want': $(pdf_text "$work/$file" | head -c 400)"
+  pdf_text "$work/$file" | grep -qaF -- "$want" || fail "$file does not hold '$want': $(pdf_text "$work/$file" | head -c 400)"
 done
 
 # An older database is upgraded through the installed updater library and
