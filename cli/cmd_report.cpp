@@ -22,7 +22,8 @@ const char *kUsage =
     "Builds the report on the certificates closed in the period (closed: template\n"
     "TEMPLATE/ClosedLN.fr3) or form 16-VN for the period (16vn: TEMPLATE/Form16BH.fr3) from\n"
     "the program folder's database and writes it as PDF or as a spreadsheet. The dates are\n"
-    "the template's parameters DATE_FROM and DATE_TO, both days included. Exit status: 0\n"
+    "the template's parameters DATE_FROM and DATE_TO, both days included. A program folder\n"
+    "without the template uses the one the program ships. Exit status: 0\n"
     "when the file was written, 1 when the database, the template or the file failed (the\n"
     "reason on standard error), 2 on a wrong command line; --help prints this text.\n";
 
@@ -62,7 +63,7 @@ int lxcli_report(const std::vector<std::string> &args)
     const auto app = lx::report::EnsureGuiApplication();
     lx::RecordingMessages messages(lx::RecordingMessages::Mode::Lenient);
     const auto dm = lx::report::OpenProgramDatabase(messages);
-    const auto path = lx::report::TemplatePath(lx::platform::programFolder(), kind);
+    const auto path = lx::report::FindTemplate(lx::platform::programFolder(), kind);
     const auto tpl = lx::report::loadTemplate(path);
     const auto report = lx::report::PreparePeriodReport(
         tpl, dm->Transact(),

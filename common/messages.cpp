@@ -1,4 +1,5 @@
 #include "common/messages.h"
+#include "common/show_errors.h"
 
 #include <mutex>
 
@@ -30,6 +31,26 @@ void reportUnexpected(RecordingMessages &m, const std::string &what)
 }
 
 } // namespace
+
+bool RunShowingErrors(IMessages &messages, const std::string &caption,
+                      const std::function<void()> &command)
+{
+    std::string text;
+    try {
+        command();
+        return true;
+    } catch (const std::exception &e) {
+        text = e.what();
+    } catch (...) {
+        text = "Неизвестная ошибка";
+    }
+    try {
+        messages.show(text, caption, MsgIcon::Error);
+    } catch (...) {
+        // Nothing more can be told; the slot still returns normally.
+    }
+    return false;
+}
 
 UnexpectedMessageHandler setUnexpectedMessageHandler(UnexpectedMessageHandler handler)
 {

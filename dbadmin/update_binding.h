@@ -26,8 +26,8 @@ public:
 };
 
 // Where a companion library is looked for, in this order: the program folder;
-// the folder in the value "InstallPath" of "Software\Quorvant\QVModules"; the
-// folder "../QVUpdate" beside the program folder; the fixed system folder
+// the executable's folder; the value "InstallPath" of "Software\Quorvant\QVModules";
+// the folder "../QVUpdate" beside the program folder; the fixed system folder
 // kQuorvantSystemFolder.
 inline constexpr const char *kQVModulesKey = "Software\\Quorvant\\QVModules";
 inline constexpr const char *kQuorvantSystemFolder = "/opt/quorvant/qvupdate";

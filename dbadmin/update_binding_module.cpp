@@ -74,6 +74,10 @@ std::optional<fs::path> TqvPlugginModule::LocateLibrary(const std::string &name)
         return platform::executableFolder();
     if (IsFile(here / name))
         return here;
+    // The library the program was built with lies beside its executable; a
+    // program folder named by --home or LANERIX_HOME does not carry it.
+    if (const fs::path own = platform::executableFolder(); IsFile(own / name))
+        return own;
 
     try {
         if (auto key = reg::Key::open(kQVModulesKey, false)) {

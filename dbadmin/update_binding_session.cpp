@@ -6,7 +6,9 @@
 #include "app/session.h"
 #include "encoding/encoding.h"
 #include "platform/platform.h"
+#include "platform/shipped_folder.h"
 
+#include <cctype>
 #include <exception>
 #include <memory>
 
@@ -28,6 +30,30 @@ std::string Out(const std::string &utf8)
 std::string SessionDatabaseName(TDM &dm)
 {
     return dm.BASE().params().database;
+}
+
+bool HoldsUpdatePackages(const fs::path &folder)
+{
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string ext = it->path().extension().string();
+        for (char &c : ext)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (ext == ".upd" && it->is_regular_file(ec))
+            return true;
+    }
+    return false;
+}
+
+// The program folder's "Update"; when it holds no package (a program folder
+// named by --home or LANERIX_HOME), the packages the program ships.
+fs::path UpdateFolderOf(const fs::path &program)
+{
+    const fs::path own = platform::findCaseInsensitive(program, "Update");
+    if (HoldsUpdatePackages(own))
+        return own;
+    const fs::path shipped = platform::findCaseInsensitive(platform::shippedFolder(), "Update");
+    return HoldsUpdatePackages(shipped) ? shipped : own;
 }
 
 void Reconnect(TDM &dm, const std::string &database)
@@ -133,7 +159,7 @@ bool RunDatabaseUpdate(TDM &dm)
     bool batchError = false;
     bool nothingToDo = false;
     const fs::path program = dm.ProgramFolder;
-    const fs::path updateFolder = platform::findCaseInsensitive(program, "Update");
+    const fs::path updateFolder = UpdateFolderOf(program);
     const fs::path backupFolder = platform::findCaseInsensitive(program, "BACKUP");
     const fs::path logFile = program / "lanerix_log.txt";
     std::error_code ec;

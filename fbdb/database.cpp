@@ -4,6 +4,7 @@
 
 #include "fbdb/internal.h"
 #include "fbdb/shared_engine.h"
+#include "platform/termination_signals.h"
 
 #include <clocale>
 #include <ibase.h>
@@ -49,6 +50,11 @@ Firebird::IUtil *util()
 {
     static Firebird::IUtil *const u = master()->getUtilInterface();
     return u;
+}
+
+KeepTerminationSignals::~KeepTerminationSignals()
+{
+    lx::platform::keepTerminationSignals();
 }
 
 } // namespace detail
@@ -128,6 +134,7 @@ void Database::Impl::open(const ConnectParams &p, std::optional<int> createPageS
     const detail::Charset cs = detail::charsetFromName(p.charset);
     detail::Status st(cs);
     Dpb dpb(st, p);
+    const detail::KeepTerminationSignals keepSignals;
     if (createPageSize) {
         dpb->insertString(&st, isc_dpb_set_db_charset, "WIN1251");
         dpb->insertInt(&st, isc_dpb_page_size, *createPageSize);

@@ -91,6 +91,17 @@ public:
 Firebird::IProvider *provider();
 Firebird::IUtil *util();
 
+// Held across a call that may be the engine's first use (an attachment): on
+// the way out, whatever the outcome, the program's own SIGTERM and SIGINT
+// handler is put back in front of the one the engine installs then.
+struct KeepTerminationSignals
+{
+    KeepTerminationSignals() = default;
+    ~KeepTerminationSignals();
+    KeepTerminationSignals(const KeepTerminationSignals &) = delete;
+    KeepTerminationSignals &operator=(const KeepTerminationSignals &) = delete;
+};
+
 } // namespace fb::detail
 
 namespace fb {

@@ -53,6 +53,7 @@ public:
         if (!p.password.empty())
             spb->insertString(&st, isc_spb_password, p.password.c_str());
         const std::string name = p.server.empty() ? "service_mgr" : p.server + ":service_mgr";
+        const detail::KeepTerminationSignals keepSignals;
         svc = detail::provider()->attachServiceManager(&st, name.c_str(), spb->getBufferLength(&st),
                                                        spb->getBuffer(&st));
     }

@@ -1,6 +1,7 @@
 // The program folder of a build tree and of an installed program, and the
 // shared data folder an installed program works in.
 #include "platform/platform.h"
+#include "platform/shipped_folder.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -88,6 +89,11 @@ fs::path programFolder()
 {
     const char *home = std::getenv("LANERIX_HOME");
     return resolveProgramFolder(executableFolder(), home ? home : "", compiledLayout());
+}
+
+fs::path shippedFolder()
+{
+    return runningInstalled() ? compiledLayout().defaults : executableFolder();
 }
 
 std::vector<fs::path> fillDataFolder(const fs::path &defaults, const fs::path &data)

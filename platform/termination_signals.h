@@ -9,12 +9,17 @@ namespace lx::platform {
 // reading end this returns (the same descriptor on every call). -1 when the
 // pipe cannot be made; the signals then keep their default action.
 //
-// Call it before the first database attachment. The embedded Firebird engine
-// installs its own handlers at the first attachment; finding the program's
-// handler in place, it passes the signals on to it, while without one it
-// shuts its attachments down itself and leaves the program running on dead
-// connections.
+// Call it before the first database attachment (see keepTerminationSignals).
 int terminationSignalFd();
+
+// Puts the program's handler back on SIGTERM and SIGINT when something else
+// took them; does nothing before terminationSignalFd was first called. The
+// embedded Firebird engine installs its own handler at its first use: it
+// calls the program's, but also wakes a thread of the engine that shuts every
+// attachment down, while the main thread is rolling back and detaching the
+// same attachments in its orderly end; now and then that killed the program
+// with SIGSEGV. The database layer calls this after each attachment.
+void keepTerminationSignals();
 
 // The signal number of the next pending request on the descriptor, or 0 when
 // none is pending.

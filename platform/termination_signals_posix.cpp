@@ -1,5 +1,6 @@
 #include "platform/termination_signals.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -11,6 +12,7 @@ namespace lx::platform {
 namespace {
 
 int g_pipe[2] = {-1, -1};
+std::atomic<bool> g_installed{false};
 
 extern "C" void onTerminationSignal(int signo)
 {
@@ -21,18 +23,24 @@ extern "C" void onTerminationSignal(int signo)
     errno = savedErrno;
 }
 
-int install()
+void installHandler(int signo)
 {
-    if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        return -1;
     struct sigaction sa
     {
     };
     sa.sa_handler = onTerminationSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &sa, nullptr);
-    ::sigaction(SIGINT, &sa, nullptr);
+    ::sigaction(signo, &sa, nullptr);
+}
+
+int install()
+{
+    if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return -1;
+    installHandler(SIGTERM);
+    installHandler(SIGINT);
+    g_installed = true;
     return g_pipe[0];
 }
 
@@ -44,6 +52,20 @@ int terminationSignalFd()
     static int fd = -1;
     std::call_once(once, [] { fd = install(); });
     return fd;
+}
+
+void keepTerminationSignals()
+{
+    if (!g_installed)
+        return;
+    for (const int signo : {SIGTERM, SIGINT}) {
+        struct sigaction current
+        {
+        };
+        if (::sigaction(signo, nullptr, &current) == 0 &&
+            ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != onTerminationSignal))
+            installHandler(signo);
+    }
 }
 
 int takeTerminationSignal()

@@ -2,10 +2,11 @@
 # The package's check (CI runs it as root on a clean Debian machine): builds
 # the package, installs it with apt-get, works as an ordinary member of the
 # group lanerix (initdb, an identifier check, the program's start offscreen,
-# an upgrade of an older database through the installed updater), removes the
-# package (the shared data folder and its database stay), reinstalls it over
-# the kept data, and purges it (the data goes). The package is purged however
-# the check ends.
+# a certificate's form and both reports printed to PDF with the shipped
+# templates, an upgrade of an older database through the installed updater),
+# removes the package (the shared data folder and its database stay),
+# reinstalls it over the kept data, and purges it (the data goes). The
+# package is purged however the check ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -86,6 +87,63 @@ case "$title" in
   "title: Lanerix   версия $version"*) ;;
   *) fail "the program's title: '${title}'; its output: $(cat "$out/program")" ;;
 esac
+
+# Printing and reports as the installed program, with the templates the
+# package ships: a certificate loaded from a register file (the first of the
+# fresh database, so its ID is 1), its form and both reports of its month as
+# PDF, each holding its form's text. The register names no institution's
+# OGRN: the fresh database has no institution yet.
+work="$out/work"
+chmod 711 "$out"
+install -d -o "$user" -m 700 "$work"
+cat > "$work/register.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<LPU>
+<OPERATION>SET</OPERATION>
+<ROWSET version="1.0" software="Lanerix" version_software="2.0" author="Петров П.П." phone="+7 (495) 000-00-00" email="lpu@example.org">
+<ROW>
+<LpuLn>
+<SNILS>11223344595</SNILS>
+<SURNAME>Иванова</SURNAME>
+<NAME>Мария</NAME>
+<PATRONIMIC>Петровна</PATRONIMIC>
+<EMPLOYER>ООО Ромашка</EMPLOYER>
+<EMPL_FLAG>1</EMPL_FLAG>
+<LN_CODE>777412154728</LN_CODE>
+<PRIMARY_FLAG>1</PRIMARY_FLAG>
+<DUPLICATE_FLAG>0</DUPLICATE_FLAG>
+<LN_DATE>2021-03-01</LN_DATE>
+<LPU_NAME>ГБУЗ Поликлиника 3</LPU_NAME>
+<LPU_OGRN>1027700132195</LPU_OGRN>
+<BIRTHDAY>1980-05-01</BIRTHDAY>
+<GENDER>1</GENDER>
+<REASON1>01</REASON1>
+<TREAT1_DT1>2021-03-01</TREAT1_DT1>
+<TREAT1_DT2>2021-03-10</TREAT1_DT2>
+<TREAT1_DOCTOR_ROLE>терапевт</TREAT1_DOCTOR_ROLE>
+<TREAT1_DOCTOR>Врачева А.А.</TREAT1_DOCTOR>
+<RETURN_DATE_LPU>2021-03-11</RETURN_DATE_LPU>
+<LN_VERSION>1</LN_VERSION>
+</LpuLn>
+</ROW>
+</ROWSET>
+</LPU>
+XML
+chown "$user" "$work/register.xml"
+as_user lanerix-cli register import "$work/register.xml" > "$out/import" 2>&1 || fail "register import: $(cat "$out/import")"
+period=(--from 2021-03-01 --to 2021-03-31)
+as_user lanerix-cli print 1 --pdf "$work/ln.pdf" > "$out/print" 2>&1 || fail "print: $(cat "$out/print")"
+as_user lanerix-cli report closed "${period[@]}" --pdf "$work/closed.pdf" > "$out/closed" 2>&1 || fail "report closed: $(cat "$out/closed")"
+as_user lanerix-cli report 16vn "${period[@]}" --pdf "$work/16vn.pdf" > "$out/16vn" 2>&1 || fail "report 16vn: $(cat "$out/16vn")"
+# The text of a PDF without blanks: the boxed fields print a letter a box.
+pdf_text() { pdftotext -layout "$1" - | tr -d ' \n'; }
+for check in "ln.pdf:ЛИСТОКНЕТРУДОСПОСОБНОСТИ" "ln.pdf:Иванова" "ln.pdf:777412154728" \
+             "closed.pdf:Отчетпозакрытымлисткамнетрудоспособности" "closed.pdf:ИвановаМарияПетровна" \
+             "16vn.pdf:Форма16-ВН" "16vn.pdf:Всего"; do
+  file=${check%%:*}
+  want=${check#*:}
+  pdf_text "$work/$file" | grep -qaF -- "$want" || fail "$file does not hold '$want': $(pdf_text "$work/$file" | head -c 400)"
+done
 
 # An older database is upgraded through the installed updater library and
 # the update packages of the data folder.

@@ -344,6 +344,9 @@ void TDMm::run(QAction *action)
             (*it)();
     } catch (const std::exception &e) {
         ShowError(e.what());
+    } catch (...) {
+        // Nothing may leave the action's slot.
+        ShowError("Неизвестная ошибка");
     }
     UpdateActions();
 }

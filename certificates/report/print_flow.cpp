@@ -6,6 +6,8 @@
 #include "certificates/identifier_checks.h"
 #include "certificates/save_checks.h"
 #include "common/messages.h"
+#include "platform/platform.h"
+#include "platform/shipped_folder.h"
 
 #include <system_error>
 
@@ -31,9 +33,21 @@ std::filesystem::path TemplatePath(const std::filesystem::path &programDir, Repo
     return programDir / "TEMPLATE" / TemplateFileName(kind).toStdString();
 }
 
+std::filesystem::path FindTemplate(const std::filesystem::path &programDir, ReportKind kind)
+{
+    const std::filesystem::path own = TemplatePath(programDir, kind);
+    std::error_code ec;
+    if (kind == ReportKind::None || std::filesystem::is_regular_file(own, ec))
+        return own;
+    // A program folder named by --home or LANERIX_HOME need not carry the
+    // templates: the program prints with the ones it ships.
+    const std::filesystem::path shipped = TemplatePath(platform::shippedFolder(), kind);
+    return std::filesystem::is_regular_file(shipped, ec) ? shipped : own;
+}
+
 ReportTemplate LoadReportTemplate(const std::filesystem::path &programDir, ReportKind kind)
 {
-    const std::filesystem::path path = TemplatePath(programDir, kind);
+    const std::filesystem::path path = FindTemplate(programDir, kind);
     std::error_code ec;
     if (kind == ReportKind::None || !std::filesystem::is_regular_file(path, ec)) {
         ReportTemplate empty;

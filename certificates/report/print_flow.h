@@ -24,8 +24,11 @@ enum class ReportKind : int { None = 0, Certificate = 1, Closed = 2, Form16 = 3 
 QString TemplateFileName(ReportKind kind);
 // The template in the program folder's "TEMPLATE".
 std::filesystem::path TemplatePath(const std::filesystem::path &programDir, ReportKind kind);
-// A missing file gives an empty template (an empty preview, no error); a
-// damaged one throws lx::Error.
+// The template to read: the program folder's own, else the one the program
+// ships (platform::shippedFolder), else the program folder's path as missing.
+std::filesystem::path FindTemplate(const std::filesystem::path &programDir, ReportKind kind);
+// Reads FindTemplate. A missing file gives an empty template (an empty
+// preview, no error); a damaged one throws lx::Error.
 ReportTemplate LoadReportTemplate(const std::filesystem::path &programDir, ReportKind kind);
 
 inline constexpr const char *kPrintRefused =

@@ -45,6 +45,13 @@ DataTable certificateTable(const CertificateRecord &record)
     return t;
 }
 
+DataTable emptyCertificateTable()
+{
+    DataTable t = certificateTable(CertificateRecord());
+    t.rows.clear();
+    return t;
+}
+
 std::optional<fb::Value> parameterValue(const std::string &text, ParamType type)
 {
     switch (type) {

@@ -40,6 +40,9 @@ inline const QString kCertificateDataSet = QStringLiteral("frxqryHL");
 
 // One row: every column of the record and `ISPREGN`.
 DataTable certificateTable(const CertificateRecord &record);
+// The same columns without a row: the form printed from an empty list
+// comes out empty instead of failing on its fields.
+DataTable emptyCertificateTable();
 
 // Runs the data set's SQL with its parameters bound from `parameters`
 // (a parameter without a value is null). Throws fb::Error or lx::Error.

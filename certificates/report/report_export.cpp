@@ -69,7 +69,45 @@ bool isNumber(const QString &text)
     return re.match(text).hasMatch();
 }
 
+// Gives up a half-made workbook: its memory and its temporary file.
+[[noreturn]] void abandonXlsx(lxw_workbook *wb, const std::filesystem::path &temp,
+                              const std::string &text)
+{
+    lxw_workbook_free(wb);
+    std::error_code ec;
+    std::filesystem::remove(temp, ec);
+    throw lx::Error(text);
+}
+
 } // namespace
+
+QString ValidSheetName(const QString &title)
+{
+    QString name;
+    for (const QChar c : title)
+        name += QStringLiteral("[]:*?/\\").contains(c) || c.unicode() < 0x20 ? QChar(u'_') : c;
+    // Blanks and apostrophes at either end go, whichever comes first.
+    auto tidy = [](QString &n) {
+        for (QString before; before != n;) {
+            before = n;
+            n = n.trimmed();
+            if (n.startsWith(QLatin1Char('\'')))
+                n.remove(0, 1);
+            if (n.endsWith(QLatin1Char('\'')))
+                n.chop(1);
+        }
+    };
+    tidy(name);
+    if (name.size() > kMaxSheetNameLength) {
+        // Never half of a character that takes two UTF-16 units.
+        qsizetype n = kMaxSheetNameLength;
+        if (name.at(n - 1).isHighSurrogate())
+            --n;
+        name.truncate(n);
+        tidy(name);
+    }
+    return name.isEmpty() ? QStringLiteral("Лист1") : name;
+}
 
 void writeXlsx(const PreparedReport &report, const std::filesystem::path &file,
                const QString &sheetName)
@@ -108,8 +146,12 @@ void writeXlsx(const PreparedReport &report, const std::filesystem::path &file,
     lxw_workbook *wb = workbook_new(temp.string().c_str());
     if (!wb)
         throw lx::Error("Не удалось записать " + file.string());
-    const QByteArray sheet = sheetName.left(31).toUtf8();
-    lxw_worksheet *ws = workbook_add_worksheet(wb, sheet.isEmpty() ? nullptr : sheet.constData());
+    // A report's title may hold what a sheet name may not ("Отчет: закрытые ЛН").
+    const QByteArray sheet = ValidSheetName(sheetName).toUtf8();
+    lxw_worksheet *ws = workbook_add_worksheet(wb, sheet.constData());
+    if (!ws)
+        abandonXlsx(wb, temp,
+                    "Не удалось создать лист \"" + sheet.toStdString() + "\" в " + file.string());
     lxw_row_t r = 0;
     for (const auto &row : rows) {
         bool any = false;
@@ -117,13 +159,19 @@ void writeXlsx(const PreparedReport &report, const std::filesystem::path &file,
             if (c.text.isEmpty())
                 continue;
             any = true;
-            if (c.number)
-                worksheet_write_number(
-                    ws, r, columnOf(c.x),
-                    QString(c.text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(),
-                    nullptr);
-            else
-                worksheet_write_string(ws, r, columnOf(c.x), c.text.toUtf8().constData(), nullptr);
+            const lxw_col_t col = columnOf(c.x);
+            const lxw_error written =
+                c.number
+                    ? worksheet_write_number(
+                          ws, r, col,
+                          QString(c.text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(),
+                          nullptr)
+                    : worksheet_write_string(ws, r, col, c.text.toUtf8().constData(), nullptr);
+            if (written != LXW_NO_ERROR)
+                abandonXlsx(wb, temp,
+                            "Не удалось записать ячейку (строка " + std::to_string(r + 1) +
+                                ", столбец " + std::to_string(col + 1) + ") в " + file.string() +
+                                ": " + lxw_strerror(written));
         }
         if (any)
             ++r;

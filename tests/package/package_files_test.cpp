@@ -2,6 +2,7 @@
 // the desktop-file validator, the bash completion offers the tool's commands,
 // the manual page carries every command's help.
 #include "tests/support/command.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,21 @@ TEST(PackageFiles, DesktopEntriesAreValidAndRussian)
                 line.find_first_of("\xD0\xD1") != std::string::npos)
                 ++russian;
         EXPECT_EQ(russian, 2) << entry;
+    }
+}
+
+// The package carries the report templates in its defaults, from which the
+// shared data folder is filled: an installed program prints with them.
+TEST(PackageFiles, TheReportTemplatesAreAmongTheShippedDefaults)
+{
+    lx::test::TempDir prefix;
+    const auto r = lx::test::runCommand({LX_CMAKE_COMMAND, "--install", LX_BUILD_DIR, "--prefix",
+                                         prefix.path().string(), "--component", "templates"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    for (const char *name : {"LN.fr3", "ClosedLN.fr3", "Form16BH.fr3"}) {
+        const std::string shipped = readFile(fs::path(LX_TEMPLATE_SOURCE_DIR) / name);
+        ASSERT_FALSE(shipped.empty()) << name;
+        EXPECT_EQ(readFile(prefix.path() / LX_DEFAULTS_DIR / "TEMPLATE" / name), shipped) << name;
     }
 }
 

@@ -183,6 +183,50 @@ TEST_F(ReportCli, CertificateFormHoldsTheRecordAndABarcodeThatReadsBack)
     EXPECT_EQ(lx::enc::cp1251ToUtf8(read.out.substr(1)), lx::BarcodeText(sound));
 }
 
+// A program folder named by --home that carries only its database prints and
+// reports with the templates the program ships.
+TEST_F(ReportCli, AHomeFolderWithoutTemplatesUsesTheProgramsOwn)
+{
+    lx::test::TempDir home;
+    fs::create_directories(home / "DataBase");
+    fs::copy_file(*dir / "DataBase/BDLPU.FDB", home / "DataBase/BDLPU.FDB");
+    auto run = [&](std::vector<std::string> args) {
+        std::vector<std::string> argv = {LANERIX_CLI, "--home", home.path().string()};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return lx::test::runCommand(argv);
+    };
+    struct Case
+    {
+        const char *what;
+        std::vector<std::string> args;
+        std::vector<std::string> texts; // without blanks
+    };
+    const std::vector<Case> cases = {
+        {"the certificate form",
+         {"print", std::to_string(soundId)},
+         {"ЛИСТОКНЕТРУДОСПОСОБНОСТИ", withoutSpaces(sound.text(Col::SURNAME))}},
+        {"the closed certificates",
+         {"report", "closed", "--from", "2021-03-01", "--to", "2021-03-31"},
+         {"Отчетпозакрытымлисткамнетрудоспособности", "ИвановаМарияПетровна"}},
+        {"form 16-VN",
+         {"report", "16vn", "--from", "2021-03-01", "--to", "2021-03-31"},
+         {"Форма16-ВН", "Уходзабольнымчленомсемьи"}},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path pdf = out / ("home" + std::to_string(++n) + ".pdf");
+        auto args = c.args;
+        args.insert(args.end(), {"--pdf", pdf.string()});
+        const auto r = run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string text = withoutSpaces(pdfText(pdf));
+        for (const std::string &t : c.texts)
+            EXPECT_NE(text.find(t), std::string::npos) << t;
+    }
+    EXPECT_FALSE(fs::exists(home / "TEMPLATE/LN.fr3")) << "read in place, not copied";
+}
+
 TEST_F(ReportCli, CertificatesWithoutANumberOrWithFindingsAreRefused)
 {
     for (std::int64_t id : {unnumberedId, ignoredId}) {
@@ -259,6 +303,84 @@ TEST_F(ReportCli, Form16CountsCasesAndDaysByCauseSexAndAge)
         {"report", "16vn", "--from", "2021-03-01", "--to", "2021-03-31", "--pdf", pdf.string()});
     ASSERT_EQ(p.status, 0) << p.err;
     EXPECT_NE(withoutSpaces(pdfText(pdf)).find("Уходзабольнымчленомсемьи"), std::string::npos);
+}
+
+TEST_F(ReportCli, Form16CountsAChainOfCertificatesAsOneCaseAndEveryDay)
+{
+    lx::test::TempDir home;
+    lx::test::makeProgramFolder(home.path());
+    fs::create_directories(home / "TEMPLATE");
+    fs::copy_file(fs::path(LX_TEMPLATE_SOURCE_DIR) / "Form16BH.fr3",
+                  home / "TEMPLATE/Form16BH.fr3");
+    {
+        fb::Database db;
+        db.attach(lx::test::dbParams({}, home / "DataBase/BDLPU.FDB"));
+        fb::Transaction tr(db);
+        tr.start();
+        lx::CertificateRepository repo(tr);
+        fb::Statement st(tr, "select ID from KL_MKB10 where CODE = 'J06'");
+        st.execute();
+        ASSERT_TRUE(st.fetch());
+        const std::int64_t j06 = st.int64(0);
+        st.close();
+        struct Stored
+        {
+            const char *first11;
+            const char *continues; // first 11 digits of the certificate continued, or null
+            const char *reason;
+            int gender, age;
+            fb::Date from, to;
+        };
+        // A woman of 41 with a cold: a primary certificate and its continuation,
+        // both closed in March (10 + 5 days). A man of 25 whose first
+        // certificate was issued elsewhere (4 days). A woman of 33 caring for
+        // a child: the primary closed in February, the continuation in March.
+        const Stored stored[] = {
+            {"91000000001", nullptr, "01", 1, 41, D(2021, 3, 1), D(2021, 3, 10)},
+            {"91000000002", "91000000001", "01", 1, 41, D(2021, 3, 11), D(2021, 3, 15)},
+            {"91000000003", "91000000099", "02", 0, 25, D(2021, 3, 5), D(2021, 3, 8)},
+            {"91000000004", nullptr, "09", 1, 33, D(2021, 2, 20), D(2021, 2, 28)},
+            {"91000000005", "91000000004", "09", 1, 33, D(2021, 3, 1), D(2021, 3, 3)},
+        };
+        for (const Stored &c : stored) {
+            lx::CertificateRecord r = lxtest::SoundCertificate();
+            r.setInt(Col::ID, repo.NewId());
+            r.setText(Col::LN_CODE, lnNumber(c.first11));
+            r.setInt(Col::PRIMARY_FLAG, c.continues ? 0 : 1);
+            if (c.continues)
+                r.setText(Col::PREV_LN_CODE, lnNumber(c.continues));
+            r.setText(Col::REASON1, c.reason);
+            r.setInt(Col::GENDER, c.gender);
+            r.setInt(Col::AGE_TO_REP, c.age);
+            if (std::string(c.reason) == "01")
+                r.setInt(Col::ID_MKB10, j06);
+            r.setDate(Col::TREAT1_DT1, c.from);
+            r.setDate(Col::TREAT1_DT2, c.to);
+            repo.Insert(r);
+        }
+        tr.commit();
+        db.detach();
+    }
+    const fs::path xlsx = out / "16vn-chains.xlsx";
+    const auto r = lx::test::runCommand({LANERIX_CLI, "--home", home.path().string(), "report",
+                                         "16vn", "--from", "2021-03-01", "--to", "2021-03-31",
+                                         "--xlsx", xlsx.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto rows = lx::test::readXlsxSheet(xlsx);
+    ASSERT_EQ(rows.size(), 18u);
+    using Row = std::vector<std::string>;
+    //        №    cause                                 cases days  men    women   <20
+    //        20-29 30-39 40-49 50-59 60+
+    EXPECT_EQ(rows[3 + 5], (Row{"6", "Болезни органов дыхания (J00-J99)", "1", "15", "0", "0", "1",
+                                "15", "0", "0", "0", "1", "0", "0"}));
+    EXPECT_EQ(rows[3 + 10], (Row{"11", "Прочие заболевания", "1", "4", "1", "4", "0", "0", "0", "1",
+                                 "0", "0", "0", "0"}))
+        << "continuing a certificate issued elsewhere";
+    EXPECT_EQ(rows[3 + 11], (Row{"12", "Уход за больным членом семьи", "0", "3", "0", "0", "0", "3",
+                                 "0", "0", "0", "0", "0", "0"}))
+        << "the case began in February";
+    EXPECT_EQ(rows[17],
+              (Row{"", "Всего", "2", "22", "1", "4", "1", "18", "0", "1", "0", "1", "0", "0"}));
 }
 
 TEST_F(ReportCli, WrongCommandLinesGetTheUsageAndHelpExplainsTheExitCodes)

@@ -88,4 +88,20 @@ std::vector<std::vector<std::string>> readXlsxSheet(const std::filesystem::path 
     return rows;
 }
 
+std::vector<std::string> readXlsxSheetNames(const std::filesystem::path &file)
+{
+    int err = 0;
+    zip_t *z = zip_open(file.c_str(), ZIP_RDONLY, &err);
+    if (!z)
+        throw std::runtime_error("not a zip file: " + file.string());
+    const QByteArray book = member(z, "xl/workbook.xml");
+    zip_close(z);
+    std::vector<std::string> names;
+    QXmlStreamReader x(book);
+    while (!x.atEnd())
+        if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QLatin1String("sheet"))
+            names.push_back(x.attributes().value(QLatin1String("name")).toString().toStdString());
+    return names;
+}
+
 } // namespace lx::test

@@ -12,4 +12,7 @@ namespace lx::test {
 std::vector<std::vector<std::string>> readXlsxSheet(const std::filesystem::path &file,
                                                     std::vector<std::string> *numbers = nullptr);
 
+// The names of the workbook's sheets, in order.
+std::vector<std::string> readXlsxSheetNames(const std::filesystem::path &file);
+
 } // namespace lx::test

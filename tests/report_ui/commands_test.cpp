@@ -18,6 +18,7 @@
 #include "certificates/report/ui/report_preview.h"
 #include "certificates/report/ui/setup_printer.h"
 #include "certificates/ui/certificate_window.h"
+#include "common/errors.h"
 #include "tests/editor/editor_fixture.h"
 
 #include <QApplication>
@@ -564,6 +565,94 @@ TEST_F(PrintCommands, TheDesignerPreviewsTheTemplateAsEdited)
     EXPECT_EQ(lx::report::loadTemplate(templ("ClosedLN.fr3")), closedTemplate());
 }
 
+TEST_F(PrintCommands, TheDesignerPreviewReportsATemplateErrorAndKeepsTheDesign)
+{
+    auto setText = [](const char *content) {
+        return [content](lx::ui::TfrmDesigner &d) {
+            d.Editing().SelectObject({0, 1});
+            d.Editing().ChangeSelected(
+                [content](ReportObject &o) { o.text = QString::fromUtf8(content); });
+        };
+    };
+    auto setSets = [](std::function<void(std::vector<lx::report::DataSetDef> &)> change) {
+        return [change](lx::ui::TfrmDesigner &d) {
+            auto sets = d.Editing().Template().dataSets;
+            change(sets);
+            d.Editing().SetDataSets(std::move(sets));
+        };
+    };
+    struct Case
+    {
+        const char *what;
+        std::function<void(lx::ui::TfrmDesigner &)> spoil;
+        const char *said; // part of the message
+    };
+    const Case cases[] = {
+        {"an unknown field", setText("[ds.\"NO_SUCH\"]"), "NO_SUCH"},
+        {"an unclosed bracket", setText("Фамилия: [ds.\"SURNAME\""), "скобки"},
+        {"a query that is not a SELECT",
+         setSets([](auto &sets) { sets.at(0).sql = QStringLiteral("delete from BD_HL"); }),
+         "SELECT"},
+        {"the data set deleted", setSets([](auto &sets) { sets.clear(); }), "Нет набора данных"},
+    };
+    dm->UserRole = 0;
+    dmm->SetReportKind(2);
+    dmm->UpdateActions();
+    commands->AskParameters = [](lx::ui::TfrmReportParams &) { return true; };
+    StoreClosed(33, "Смирнова");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.shown.clear();
+        bool escaped = false, keptChanges = false;
+        std::size_t shownInDesigner = 0;
+        commands->RunDesigner = [&](lx::ui::TfrmDesigner &d) {
+            c.spoil(d);
+            try {
+                d.actPreview->trigger();
+            } catch (...) {
+                escaped = true;
+            }
+            shownInDesigner = messages.shown.size();
+            keptChanges = d.Editing().Modified();
+        };
+        dmm->actRepEdit->trigger();
+        EXPECT_FALSE(escaped) << "an exception left the designer's slot";
+        EXPECT_EQ(previews, 0);
+        ASSERT_EQ(shownInDesigner, 1u);
+        EXPECT_NE(messages.shown[0].text.find(c.said), std::string::npos) << messages.shown[0].text;
+        EXPECT_TRUE(keptChanges) << "the unsaved design is kept";
+    }
+    EXPECT_EQ(lx::report::loadTemplate(templ("ClosedLN.fr3")), closedTemplate());
+}
+
+TEST_F(PrintCommands, ThePreviewReportsAFailingCommandInsteadOfLettingItOut)
+{
+    Store(Patient(12, "Смирнова"));
+    ASSERT_NE(Open(), nullptr);
+    bool escaped = false;
+    QStringList errors;
+    inPreview = [&](lx::ui::TfrmPreview &preview) {
+        preview.ShowError = [&](const QString &text) { errors << text; };
+        preview.BeforePrint = []() -> bool { throw lx::Error("Сбой проверки печати"); };
+        preview.ExportXlsx = [](const QString &) { throw 42; };
+        preview.actXlsx->setVisible(true); // offered, as for the period reports
+        preview.AskFileName = [](const QString &, const QString &) {
+            return QStringLiteral("x.xlsx");
+        };
+        try {
+            preview.actPrint->trigger();
+            preview.actXlsx->trigger();
+        } catch (...) {
+            escaped = true;
+        }
+    };
+    dmm->actPrint->trigger();
+    ASSERT_EQ(previews, 1);
+    EXPECT_FALSE(escaped) << "an exception left the preview's slot";
+    EXPECT_EQ(errors, (QStringList{QStringLiteral("Сбой проверки печати"),
+                                   QStringLiteral("Неизвестная ошибка")}));
+}
+
 // The templates the program ships, as a clinic gets them.
 class ShippedTemplates : public PrintCommands
 {
@@ -609,6 +698,34 @@ TEST_F(ShippedTemplates, EveryReportOpensInThePreviewWithPages)
         EXPECT_GE(shownReport.pageCount(), 1);
     }
     EXPECT_EQ(previews, 3);
+    EXPECT_TRUE(messages.shown.empty()) << messages.shown[0].text;
+}
+
+TEST_F(ShippedTemplates, AnEmptyListPrintsAnEmptyForm)
+{
+    ASSERT_NE(Open(), nullptr);
+    dmm->actPrint->trigger();
+    ASSERT_EQ(previews, 1);
+    EXPECT_TRUE(messages.shown.empty()) << messages.shown[0].text;
+    ASSERT_GE(shownReport.pageCount(), 1);
+    EXPECT_TRUE(shownReport.plainText().contains(QStringLiteral("ЛИСТОК НЕТРУДОСПОСОБНОСТИ")));
+    EXPECT_FALSE(shownReport.plainText().contains(QStringLiteral("!!8!!!05")))
+        << "no barcode without a certificate";
+
+    // The same from the designer's "Просмотр".
+    dm->UserRole = 0;
+    dmm->UpdateActions();
+    bool escaped = false;
+    commands->RunDesigner = [&](lx::ui::TfrmDesigner &d) {
+        try {
+            d.actPreview->trigger();
+        } catch (...) {
+            escaped = true;
+        }
+    };
+    dmm->actPrintEdit->trigger();
+    EXPECT_FALSE(escaped);
+    EXPECT_EQ(previews, 2);
     EXPECT_TRUE(messages.shown.empty()) << messages.shown[0].text;
 }
 

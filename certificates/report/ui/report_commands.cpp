@@ -99,7 +99,7 @@ bool TReportCommands::collectData(const report::ReportTemplate &tpl, report::Rep
         TfrmHL *hl = editor();
         const bool any = hl && hl->Editor().HasRecord();
         data.dataSets[report::kCertificateDataSet] =
-            any ? report::certificateTable(hl->Editor().Record()) : report::DataTable{};
+            any ? report::certificateTable(hl->Editor().Record()) : report::emptyCertificateTable();
         options = report::PreviewOptions(kind, report::ReadPrintOffsets(),
                                          any ? QString::fromStdString(hl->Editor().BarcodeText())
                                              : QString());

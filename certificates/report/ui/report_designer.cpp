@@ -5,6 +5,7 @@
 #include "certificates/report/ui/page_setup_dialog.h"
 #include "certificates/report/ui/tool_actions.h"
 #include "common/messages.h"
+#include "common/show_errors.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -71,6 +72,13 @@ TfrmDesigner::TfrmDesigner(report::ReportTemplate tpl, std::filesystem::path fil
         return TfrmDataSets::Edit(sets, parent);
     };
 
+    // No exception leaves a slot of the window: it is shown, and the window goes on.
+    auto guarded = [this](std::function<void()> command) {
+        return [this, command = std::move(command)] {
+            RunShowingErrors(m_messages, kCaption, command);
+        };
+    };
+
     auto *bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("tbDesigner"));
     auto add = [this, bar](const char *name, const QString &caption, const QString &icon,
@@ -94,10 +102,10 @@ TfrmDesigner::TfrmDesigner(report::ReportTemplate tpl, std::filesystem::path fil
     for (BandKind kind :
          {BandKind::ReportTitle, BandKind::PageHeader, BandKind::GroupHeader, BandKind::MasterData,
           BandKind::GroupFooter, BandKind::Summary, BandKind::PageFooter})
-        bandMenu->addAction(BandKindCaption(kind), this, [this, kind] {
-            m_edit.AddBand(kind);
-            Refresh();
-        });
+        bandMenu->addAction(BandKindCaption(kind), this, guarded([this, kind] {
+                                m_edit.AddBand(kind);
+                                Refresh();
+                            }));
     actAddBand->setMenu(bandMenu);
     if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(actAddBand)))
         button->setPopupMode(QToolButton::InstantPopup);
@@ -129,50 +137,53 @@ TfrmDesigner::TfrmDesigner(report::ReportTemplate tpl, std::filesystem::path fil
 
     connect(m_canvas, &TDesignCanvas::changed, this, &TfrmDesigner::Refresh);
     connect(actSave, &QAction::triggered, this, [this] { Save(); });
-    connect(actPreview, &QAction::triggered, this, [this] {
-        if (PreviewTemplate)
-            PreviewTemplate(m_edit.Template());
-    });
-    auto adder = [this](ObjectKind kind) {
-        return [this, kind] {
+    // A template with an error (an unknown field, an unclosed "[", a query
+    // that is not a SELECT, a data set deleted) is reported here; the design
+    // stays open with its changes.
+    connect(actPreview, &QAction::triggered, this, guarded([this] {
+                if (PreviewTemplate)
+                    PreviewTemplate(m_edit.Template());
+            }));
+    auto adder = [this, guarded](ObjectKind kind) {
+        return guarded([this, kind] {
             m_edit.AddObject(kind);
             Refresh();
-        };
+        });
     };
     connect(actAddText, &QAction::triggered, this, adder(ObjectKind::Text));
     connect(actAddLine, &QAction::triggered, this, adder(ObjectKind::Line));
     connect(actAddFrame, &QAction::triggered, this, adder(ObjectKind::Frame));
     connect(actAddBarcode, &QAction::triggered, this, adder(ObjectKind::Barcode));
-    connect(actDelete, &QAction::triggered, this, [this] {
-        m_edit.DeleteSelectedObject();
-        Refresh();
-    });
-    connect(actDeleteBand, &QAction::triggered, this, [this] {
-        const report::Band *b = m_edit.SelectedBandPtr();
-        if (!b)
-            return;
-        if (!b->objects.empty() &&
-            m_messages.show("Удалить бэнд вместе с его объектами?", kCaption, MsgIcon::Question,
-                            MsgButtons::YesNo) != MsgResult::Yes)
-            return;
-        m_edit.DeleteSelectedBand();
-        Refresh();
-    });
-    connect(actDataSets, &QAction::triggered, this, [this] {
-        auto sets = m_edit.Template().dataSets;
-        if (EditDataSets(sets, this)) {
-            m_edit.SetDataSets(std::move(sets));
-            Refresh();
-        }
-    });
-    connect(actPage, &QAction::triggered, this, [this] {
-        report::PageSetup page = m_edit.Template().page;
-        if (TfrmPageSetup::Edit(page, this) && !(page == m_edit.Template().page)) {
-            m_edit.Template().page = page;
-            m_edit.SetModified(true);
-            Refresh();
-        }
-    });
+    connect(actDelete, &QAction::triggered, this, guarded([this] {
+                m_edit.DeleteSelectedObject();
+                Refresh();
+            }));
+    connect(actDeleteBand, &QAction::triggered, this, guarded([this] {
+                const report::Band *b = m_edit.SelectedBandPtr();
+                if (!b)
+                    return;
+                if (!b->objects.empty() &&
+                    m_messages.show("Удалить бэнд вместе с его объектами?", kCaption,
+                                    MsgIcon::Question, MsgButtons::YesNo) != MsgResult::Yes)
+                    return;
+                m_edit.DeleteSelectedBand();
+                Refresh();
+            }));
+    connect(actDataSets, &QAction::triggered, this, guarded([this] {
+                auto sets = m_edit.Template().dataSets;
+                if (EditDataSets(sets, this)) {
+                    m_edit.SetDataSets(std::move(sets));
+                    Refresh();
+                }
+            }));
+    connect(actPage, &QAction::triggered, this, guarded([this] {
+                report::PageSetup page = m_edit.Template().page;
+                if (TfrmPageSetup::Edit(page, this) && !(page == m_edit.Template().page)) {
+                    m_edit.Template().page = page;
+                    m_edit.SetModified(true);
+                    Refresh();
+                }
+            }));
     connect(actClose, &QAction::triggered, this, &TfrmDesigner::close);
 
     Refresh();
@@ -287,15 +298,19 @@ void TfrmDesigner::buildPanel()
         return [this, change] {
             if (m_refreshing || !m_edit.Selected())
                 return;
-            m_edit.ChangeSelected(change);
-            Refresh();
+            RunShowingErrors(m_messages, kCaption, [this, &change] {
+                m_edit.ChangeSelected(change);
+                Refresh();
+            });
         };
     };
     auto onPlace = [this] {
         if (m_refreshing || !m_edit.Selected())
             return;
-        m_edit.SetSelectedRect(QRectF(seX->value(), seY->value(), seW->value(), seH->value()));
-        Refresh();
+        RunShowingErrors(m_messages, kCaption, [this] {
+            m_edit.SetSelectedRect(QRectF(seX->value(), seY->value(), seW->value(), seH->value()));
+            Refresh();
+        });
     };
     for (QDoubleSpinBox *s : {seX, seY, seW, seH})
         connect(s, &QDoubleSpinBox::valueChanged, this, onPlace);
@@ -334,7 +349,9 @@ void TfrmDesigner::buildPanel()
                 o.vAlign = static_cast<VAlign>(std::max(0, cbVAlign->currentIndex()));
             }));
 
-    auto bandEdited = [this] { applyBandFields(); };
+    auto bandEdited = [this] {
+        RunShowingErrors(m_messages, kCaption, [this] { applyBandFields(); });
+    };
     connect(seBandHeight, &QDoubleSpinBox::valueChanged, this, bandEdited);
     connect(edBandName, &QLineEdit::editingFinished, this, bandEdited);
     connect(edGroup, &QLineEdit::editingFinished, this, bandEdited);

@@ -166,9 +166,12 @@ TfrmPreview::TfrmPreview(std::shared_ptr<const IPreviewPages> pages, QWidget *pa
     layout->addWidget(bar);
     layout->addWidget(m_scroll);
 
-    connect(actPrint, &QAction::triggered, this, [this] { PrintReport(); });
-    connect(actPdf, &QAction::triggered, this, [this] { ExportPdf(); });
-    connect(actXlsx, &QAction::triggered, this, [this] { ExportXlsxFile(); });
+    // The commands that reach outside the window (the print check, the
+    // printer, files) are reported here: no exception leaves a slot.
+    connect(actPrint, &QAction::triggered, this, [this] { runCommand([this] { PrintReport(); }); });
+    connect(actPdf, &QAction::triggered, this, [this] { runCommand([this] { ExportPdf(); }); });
+    connect(actXlsx, &QAction::triggered, this,
+            [this] { runCommand([this] { ExportXlsxFile(); }); });
     connect(actZoomIn, &QAction::triggered, this, [this] { SetZoom(m_zoom * 1.25); });
     connect(actZoomOut, &QAction::triggered, this, [this] { SetZoom(m_zoom / 1.25); });
     connect(actFitWidth, &QAction::triggered, this, &TfrmPreview::FitWidth);
@@ -277,6 +280,21 @@ void TfrmPreview::updateState()
     actPrior->setEnabled(m_page > 0);
     actNext->setEnabled(m_page + 1 < count);
     actLast->setEnabled(m_page + 1 < count);
+}
+
+void TfrmPreview::runCommand(const std::function<void()> &command)
+{
+    QString text;
+    try {
+        command();
+        return;
+    } catch (const std::exception &e) {
+        text = QString::fromStdString(e.what());
+    } catch (...) {
+        text = QStringLiteral("Неизвестная ошибка");
+    }
+    if (ShowError)
+        ShowError(text);
 }
 
 void TfrmPreview::PrintTo(QPrinter &printer) const

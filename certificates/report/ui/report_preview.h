@@ -82,6 +82,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Runs a tool-bar command; what it throws goes to ShowError.
+    void runCommand(const std::function<void()> &command);
     void updateState();
     void zoomChosen(int index);
 

@@ -304,4 +304,28 @@ TEST_F(CraftedUpgrade, OverlongNameIsLoggedWhole)
     EXPECT_THAT(log, HasSubstr("Выполнение обновления: " + name));
 }
 
+// A program folder named by --home carries only its databases: the tool
+// upgrades it with the updater library and the update packages of its own
+// build, found beside its executable.
+TEST(HomeFolder, IsUpgradedWithTheLibraryAndPackagesTheProgramShips)
+{
+    lx::test::PrivateRegistry registry;
+    lx::test::TempFolder dir;
+    const fs::path program = dir / "home";
+    lx::test::makeProgramFolder(program, 10);
+    ASSERT_FALSE(fs::exists(program / fs::path(QVUPDATE_LIBRARY_FILE).filename()));
+    ASSERT_FALSE(fs::exists(program / "Update/lanerix_10_11.upd"));
+    const fs::path database = program / "DataBase/BDLPU.FDB";
+    ASSERT_THAT(Fingerprint(database), HasSubstr("version 10\n"));
+
+    const auto run = RunTool({"--home", program.string(), "upgrade"});
+    const std::string output = run.out + run.err;
+    ASSERT_FALSE(run.timedOut);
+    ASSERT_EQ(run.signal, 0);
+    EXPECT_EQ(run.status, 0) << output;
+    const std::string current = std::to_string(lx::dbadmin::currentDatabaseVersion());
+    EXPECT_THAT(run.out, HasSubstr("Версия базы данных: " + current)) << output;
+    EXPECT_THAT(Fingerprint(database), HasSubstr("version " + current + "\n"));
+}
+
 } // namespace
