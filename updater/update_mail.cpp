@@ -1,5 +1,7 @@
 #include "updater/update_mail.h"
 
+#include "common/transport_error.h"
+
 #include <curl/curl.h>
 
 #include <memory>
@@ -101,7 +103,7 @@ bool SendSmtp(const LogMail &m, std::string *error)
     const CURLcode rc = curl_easy_perform(curl);
     if (rc != CURLE_OK) {
         if (error)
-            *error = curl_easy_strerror(rc);
+            *error = lx::TransportErrorText(rc, {});
         return false;
     }
     return true;
