@@ -42,7 +42,7 @@ TEST(ConnectFailureText, NamesTheCauseAndKeepsTheServersText)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string text = ConnectFailureText(lx::fb::Error(c.server, -902, c.gds));
+        const std::string text = ConnectFailureText(fb::Error(c.server, -902, c.gds));
         EXPECT_EQ(text.rfind(c.lead, 0), 0u) << text;
         if (c.lead != kConnectFailed) {
             EXPECT_NE(text.find(c.server), std::string::npos) << text;
