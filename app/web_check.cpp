@@ -1,6 +1,7 @@
 #include "app/web_check.h"
 
 #include "app/ini_values.h"
+#include "common/transport_error.h"
 #include "common/trimmed.h"
 #include "encoding/encoding.h"
 
@@ -262,7 +263,7 @@ std::string Download(const std::string &url, const TProxyChoice &choice)
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
     if (rc != CURLE_OK) {
-        std::string reason = *errorBuffer ? errorBuffer : curl_easy_strerror(rc);
+        std::string reason = lx::TransportErrorText(rc, errorBuffer);
         if (rc == CURLE_WRITE_ERROR)
             reason = "ответ сервера больше " + std::to_string(kMaxBody) + " байт";
         throw std::runtime_error(reason);

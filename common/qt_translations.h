@@ -11,11 +11,15 @@
 
 namespace lx {
 
-// Installs the Russian catalogue of Qt into app once; the translator lives as
+// Makes Russian the default locale and installs the Russian catalogue of Qt
+// into app once; the translator lives as
 // long as the application. False when the catalogue is not installed: the
 // controls then keep their built-in English texts.
 inline bool LoadQtTranslations(QCoreApplication &app)
 {
+    // Dates, numbers and the dialogs' own formats are Russian whatever the
+    // system's locale (a workstation set to English or "C").
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     static const char *const kName = "lanerixQtTranslator";
     if (app.findChild<QTranslator *>(QString::fromLatin1(kName)))
         return true;

@@ -257,6 +257,16 @@ const std::string &NotClosedQuestion()
     return text;
 }
 
+std::string NothingExportedMessage(const RegisterExportResult &result)
+{
+    if (result.cancelled || !result.file.empty() || !result.writtenIds.empty())
+        return {};
+    // The findings were shown one by one; this says what came of them.
+    if (!result.findings.empty())
+        return "Реестр не сформирован: ни один закрытый ЛН выборки не прошёл проверку.";
+    return "Реестр не сформирован: в выборке нет закрытых ЛН.";
+}
+
 RegisterExportResult BuildRegisterFile(CertificateRepository &repo,
                                        const std::vector<std::int64_t> &ids,
                                        const RegisterExportOptions &options, IMessages &messages)

@@ -63,6 +63,11 @@ fb::Date LocalToday();
 // The text of the question about certificates that are not closed.
 const std::string &NotClosedQuestion();
 
+// Why an export that was not cancelled wrote no file, for the user: no closed
+// certificate in the selection, or none of them passed the checks. Empty when
+// a file was written or the user cancelled.
+std::string NothingExportedMessage(const RegisterExportResult &result);
+
 // Builds the register file of the given certificates, in the order given.
 // Throws lx::Error for the two checks (registration number, empty selection);
 // an exception from a rule or the database ends the build with no file and no

@@ -2,6 +2,7 @@
 
 #include "common/errors.h"
 #include "common/messages.h"
+#include "common/transport_error.h"
 #include "exchange/soap_request.h"
 
 #include <curl/curl.h>
@@ -207,8 +208,7 @@ HttpAnswer PostEnvelope(const std::string &endpoint, const std::string &envelope
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &answer.status);
     if (code != CURLE_OK) {
         const std::string why = sink.tooLarge ? std::string("ответ слишком велик")
-                                : errorBuffer[0] != 0 ? std::string(errorBuffer)
-                                                      : std::string(curl_easy_strerror(code));
+                                              : lx::TransportErrorText(code, errorBuffer);
         throw Error("Ошибка соединения с сервисом ЛН (" + endpoint + "): " + why);
     }
     // A fault travels with 500; every other error status is the transport's.

@@ -10,6 +10,7 @@
 #include <openssl/provider.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 
@@ -154,6 +155,26 @@ ProviderList ListProviders(const std::string &rememberedName)
         if (list.items[i].name == rememberedName)
             list.selected = static_cast<int>(i);
     return list;
+}
+
+std::string ProviderDisplayName(const ProviderInfo &provider)
+{
+    std::string lower = provider.name;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string what =
+        lower.find("gost") != std::string::npos ? std::string("ГОСТ") : provider.name;
+    // An engine and a module of the same algorithms must not read alike.
+    return what + (provider.type == kProviderModule ? " (OpenSSL, модуль)" : " (OpenSSL)");
+}
+
+std::string ProviderTechnicalText(const ProviderInfo &provider)
+{
+    const char *kind = provider.type == kProviderEngine ? "движок OpenSSL"
+                       : provider.type == kProviderModule ? "модуль провайдера OpenSSL"
+                                                          : "неизвестный тип";
+    return "Провайдер \"" + provider.name + "\", тип " + std::to_string(provider.type) + " (" +
+           kind + ")";
 }
 
 } // namespace lx::gateway

@@ -41,4 +41,9 @@ struct ProviderList
 };
 ProviderList ListProviders(const std::string &rememberedName);
 
+// The provider as a person recognises it in a list ("ГОСТ (OpenSSL)"); the
+// technical name goes to the tooltip (ProviderTechnicalText).
+std::string ProviderDisplayName(const ProviderInfo &provider);
+std::string ProviderTechnicalText(const ProviderInfo &provider);
+
 } // namespace lx::gateway

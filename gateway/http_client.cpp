@@ -1,5 +1,7 @@
 #include "gateway/http_client.h"
 
+#include "common/transport_error.h"
+
 #include <curl/curl.h>
 
 #include <mutex>
@@ -106,7 +108,7 @@ HttpResult HttpClient::perform(const std::string &url, std::string &body, char *
     if (r.ok)
         r.body = std::move(body);
     else
-        r.error = errorBuffer[0] ? std::string(errorBuffer) : curl_easy_strerror(code);
+        r.error = lx::TransportErrorText(code, errorBuffer);
     return r;
 }
 

@@ -7,6 +7,7 @@
 #include "common/errors.h"
 #include "fbdb/fbdb.h"
 #include "updater/client_library.h"
+#include "updater/connect_error.h"
 #include "updater/connection_registry.h"
 #include "updater/library_messages.h"
 #include "updater/package_archive.h"
@@ -223,11 +224,12 @@ bool UpdateEngine::Connect(const std::string &server, const std::string &path,
     } catch (const fb::Error &e) {
         if (!host)
             m_view->HideWait();
+        const std::string why = ConnectFailureText(e);
         if (Events.OnError)
-            Events.OnError(kConnectFailed);
+            Events.OnError(why);
         if (!host)
-            ErrorBox(kConnectFailed);
-        WriteLog(kConnectFailed);
+            ErrorBox(why);
+        WriteLog(why);
         WriteLog(e.what());
         return false;
     }

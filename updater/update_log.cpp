@@ -41,7 +41,11 @@ void UpdateLog::Write(const std::string &utf8Line) const
         std::ofstream out(FileName, std::ios::binary | std::ios::app);
         if (!out)
             throw lx::Error("Не удается открыть файл журнала \"" + FileName.string() + "\"");
+#if defined(_WIN32)
         out << enc::utf8ToCp1251(utf8Line) << '\n';
+#else
+        out << utf8Line << '\n';
+#endif
         out.close();
         if (!out)
             throw lx::Error("Ошибка записи в файл журнала \"" + FileName.string() + "\"");

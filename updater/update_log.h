@@ -1,6 +1,8 @@
 #pragma once
-// The update log file ("updblog.txt" by default): Windows-1251 text, one line
-// per call, kept read-only between writes so that nobody edits it by accident.
+// The update log file ("updblog.txt" by default): text in the platform's own
+// encoding (UTF-8 here, Windows-1251 on Windows, so that the usual viewer
+// reads it), one line per call, kept read-only between writes so that nobody
+// edits it by accident.
 
 #include "updater/update_view.h"
 
@@ -10,6 +12,13 @@
 #include <string_view>
 
 namespace lx::upd {
+
+// The log file's encoding, as a MIME charset (the mailed log names it).
+#if defined(_WIN32)
+inline constexpr const char *kLogCharset = "windows-1251";
+#else
+inline constexpr const char *kLogCharset = "utf-8";
+#endif
 
 // A line shown in the window is cut to this many characters: laying out a
 // line of megabytes (a huge statement, a crafted NAME=) stalls the window.

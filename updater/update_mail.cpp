@@ -1,5 +1,8 @@
 #include "updater/update_mail.h"
 
+#include "common/transport_error.h"
+#include "updater/update_log.h"
+
 #include <curl/curl.h>
 
 #include <memory>
@@ -93,7 +96,7 @@ bool SendSmtp(const LogMail &m, std::string *error)
     curl_mimepart *part = curl_mime_addpart(mime);
     curl_mime_filedata(part, m.attachment.c_str());
     curl_mime_encoder(part, "base64");
-    curl_mime_type(part, "text/plain; charset=windows-1251");
+    curl_mime_type(part, (std::string("text/plain; charset=") + kLogCharset).c_str());
     curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
@@ -101,7 +104,7 @@ bool SendSmtp(const LogMail &m, std::string *error)
     const CURLcode rc = curl_easy_perform(curl);
     if (rc != CURLE_OK) {
         if (error)
-            *error = curl_easy_strerror(rc);
+            *error = lx::TransportErrorText(rc, {});
         return false;
     }
     return true;

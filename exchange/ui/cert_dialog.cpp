@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -77,8 +78,12 @@ TGetCertDlg::TGetCertDlg(int store, IMessages &messages, QWidget *parent)
     m_rgVaskorTreb->setVisible(false);
 
     auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("ОК"), QDialogButtonBox::AcceptRole)
-        ->setObjectName(QStringLiteral("btOK"));
+    m_btOK = buttons->addButton(QStringLiteral("ОК"), QDialogButtonBox::AcceptRole);
+    m_btOK->setObjectName(QStringLiteral("btOK"));
+    m_lbEmpty = new QLabel(this);
+    m_lbEmpty->setObjectName(QStringLiteral("lbEmpty"));
+    m_lbEmpty->setWordWrap(true);
+    m_lbEmpty->setVisible(false);
     buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole)
         ->setObjectName(QStringLiteral("btCancel"));
 
@@ -90,6 +95,7 @@ TGetCertDlg::TGetCertDlg(int store, IMessages &messages, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
     layout->addWidget(m_grid);
+    layout->addWidget(m_lbEmpty);
     layout->addLayout(filters);
     layout->addWidget(buttons);
     resize(900, 420);
@@ -103,7 +109,11 @@ TGetCertDlg::TGetCertDlg(int store, IMessages &messages, QWidget *parent)
     connect(m_before2013, &QRadioButton::toggled, this, [this] { FillGrid(); });
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(m_grid, &QTableWidget::cellDoubleClicked, this, &QDialog::accept);
+    // An empty row is nothing to choose.
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] {
+        if (currentRow())
+            accept();
+    });
     connect(m_actShow, &QAction::triggered, this, [this] { ShowCertificate(); });
     connect(m_actCheckKey, &QAction::triggered, this, [this] { CheckPrivateKey(); });
 }
@@ -137,6 +147,16 @@ void TGetCertDlg::FillGrid()
                                                      : QString()));
     m_grid->setCurrentCell(0, 0);
     m_grid->resizeColumnsToContents();
+    // Nothing to choose: say so, and "ОК" has nothing to confirm.
+    const bool empty = m_rows.empty();
+    m_lbEmpty->setText(
+        !empty ? QString()
+        : m_cbGost->isChecked()
+            ? QStringLiteral("В этом хранилище нет сертификатов ГОСТ. Выберите другое хранилище "
+                             "или снимите флажок \"Только ГОСТ\".")
+            : QStringLiteral("В этом хранилище нет сертификатов. Выберите другое хранилище."));
+    m_lbEmpty->setVisible(empty);
+    m_btOK->setEnabled(!empty);
 }
 
 const ChooserRow *TGetCertDlg::currentRow() const

@@ -16,6 +16,7 @@
 class QAction;
 class QCheckBox;
 class QGroupBox;
+class QLabel;
 class QPushButton;
 class QRadioButton;
 class QTabBar;
@@ -48,6 +49,9 @@ public:
     QCheckBox *cbVaskor() const { return m_cbVaskor; }
     QAction *actShow() const { return m_actShow; }
     QAction *actCheckKey() const { return m_actCheckKey; }
+    QPushButton *btOK() const { return m_btOK; }
+    // Says that the store (with the filters) holds no certificate; hidden otherwise.
+    QLabel *lbEmpty() const { return m_lbEmpty; }
 
 private:
     ChooserFilter filter() const;
@@ -63,6 +67,8 @@ private:
     QRadioButton *m_from2013 = nullptr;
     QAction *m_actShow = nullptr;
     QAction *m_actCheckKey = nullptr;
+    QPushButton *m_btOK = nullptr;
+    QLabel *m_lbEmpty = nullptr;
     std::vector<ChooserRow> m_rows;
 };
 

@@ -85,8 +85,12 @@ void BuildRegisterFile(TfrmHL &window, TDM &dm, bool automatic, const RegisterHa
         const std::vector<std::int64_t> ids = window.SelectedIdsInSelectionOrder();
         result = dm.Guard(
             [&] { return lx::BuildRegisterFile(editor.Repository(), ids, options, messages); });
-        if (result.file.empty())
+        if (result.file.empty()) {
+            // Ending without a word leaves the user guessing.
+            if (const std::string why = NothingExportedMessage(result); !why.empty())
+                dm.Messages().show(why, kCaption, MsgIcon::Information);
             return;
+        }
     }
     if (!automatic &&
         dm.Messages().show("Файл успешно сформирован. Подписать и отправить на шлюз Vaskor?",

@@ -59,6 +59,16 @@ QString q(const std::string &s)
     return QString::fromStdString(s);
 }
 
+// The provider box shows names people recognise; the technical name is kept
+// in this role (an item without it is its own name).
+constexpr int kProviderNameRole = Qt::UserRole + 1;
+
+std::string ProviderNameOf(const QComboBox *box)
+{
+    const QVariant name = box->currentData(kProviderNameRole);
+    return (name.isValid() ? name.toString() : box->currentText()).toStdString();
+}
+
 std::string s(const QString &t)
 {
     return t.toStdString();
@@ -173,8 +183,11 @@ TMainForm::TMainForm(IMessages &messages, const QStringList &arguments, QWidget 
 
     // Providers and certificate fields (the window's showing).
     const ProviderList providers = ListProviders(m_settings.provName);
-    for (const auto &p : providers.items)
-        cbProv->addItem(q(p.name), p.type);
+    for (const auto &p : providers.items) {
+        cbProv->addItem(q(ProviderDisplayName(p)), p.type);
+        cbProv->setItemData(cbProv->count() - 1, q(p.name), kProviderNameRole);
+        cbProv->setItemData(cbProv->count() - 1, q(ProviderTechnicalText(p)), Qt::ToolTipRole);
+    }
     cbProv->setCurrentIndex(providers.selected);
     ePrivCert->setText(q(m_settings.priv.displayText()));
     ePubCert->setText(q(m_settings.pub.displayText()));
@@ -220,7 +233,7 @@ void TMainForm::SaveSettings()
     m_settings.height = geometry().height();
     m_settings.proxy = m_http.proxy();
     if (cbProv && cbProv->currentIndex() >= 0) {
-        m_settings.provName = s(cbProv->currentText());
+        m_settings.provName = ProviderNameOf(cbProv);
         m_settings.provType = cbProv->currentData().toInt();
     }
     try {
@@ -595,7 +608,7 @@ bool TMainForm::SignAndEncrypt()
 {
     if (m_busy || !inputParses())
         return false;
-    m_settings.provName = s(cbProv->currentText());
+    m_settings.provName = ProviderNameOf(cbProv);
     m_settings.provType = cbProv->currentData().toInt();
     return m_crypto->SignAndEncryptFile({s(eFileIn->text()), s(eFileOut->text()),
                                          m_settings.provName, m_settings.provType, m_settings.priv,
@@ -782,7 +795,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
 {
     // One window per run: closing hides it; the settings are written at the end.
     if (cbProv->currentIndex() >= 0) {
-        m_settings.provName = s(cbProv->currentText());
+        m_settings.provName = ProviderNameOf(cbProv);
         m_settings.provType = cbProv->currentData().toInt();
     }
     event->ignore();

@@ -4,6 +4,7 @@
 #include "app/command_line.h"
 #include "app/ini_values.h"
 #include "app/session.h"
+#include "app/ui/command_icons.h"
 #include "app/ui/command_module.h"
 #include "app/ui/main_window.h"
 #include "app/ui/new_version_window.h"
@@ -95,7 +96,10 @@ TfrmRefLPU::TfrmRefLPU(TDM &dm, TDMm &dmm, QWidget *parent)
     SetFieldVisible(QStringLiteral("A_INDEX"), false);
 
     auto *address = qobject_cast<QLineEdit *>(cxDBVG->Editor(QStringLiteral("LPU_ADDRESS")));
-    actAddress = new QAction(QStringLiteral("…"), this);
+    // A trailing action of a line edit draws only its icon: without one the
+    // button is invisible, so each gets a theme picture (or our fallback).
+    actAddress = new QAction(CommandIcon(QStringLiteral("document-edit"), QStringLiteral("Адрес")),
+                             QStringLiteral("Адрес"), this);
     actAddress->setObjectName(QStringLiteral("actAddress"));
     actAddress->setToolTip(
         QStringLiteral("Нажмите кнопку для формирпования адреса из данных КЛАДР"));
@@ -104,8 +108,10 @@ TfrmRefLPU::TfrmRefLPU(TDM &dm, TDMm &dmm, QWidget *parent)
     connect(actAddress, &QAction::triggered, this, [this] { AddressButtonClick(); });
 
     auto *kladr = qobject_cast<QLineEdit *>(cxDBVG->Editor(QStringLiteral("LPU_ADDRESS_KLADR")));
-    actKladr = new QAction(QStringLiteral("…"), this);
+    actKladr = new QAction(CommandIcon(QStringLiteral("edit-find"), QStringLiteral("КЛАДР")),
+                           QStringLiteral("Адрес КЛАДР"), this);
     actKladr->setObjectName(QStringLiteral("actKladr"));
+    actKladr->setToolTip(QStringLiteral("Выбрать адрес из адресного классификатора (КЛАДР)"));
     if (kladr)
         kladr->addAction(actKladr, QLineEdit::TrailingPosition);
     connect(actKladr, &QAction::triggered, this, [this] { KladrButtonClick(); });
@@ -197,6 +203,9 @@ void TfrmRefLPU::KladrButtonClick()
     Guarded([this] {
         if (m_dm.AddressDbIsEmpty()) {
             RunKladrCheck(m_dmm, true);
+            // The check may stay silent (switched off, no answer): say why no dialog opens.
+            if (m_dm.AddressDbIsEmpty())
+                m_dm.Messages().show(kKladrNotLoaded, "Адрес КЛАДР", MsgIcon::Information);
             return;
         }
         RunKladrCheck(m_dmm, false);

@@ -13,6 +13,11 @@ class QTableWidget;
 
 namespace lx::ui {
 
+// Shown by the KLADR button while the address database holds no classifier.
+inline constexpr const char *kKladrNotLoaded =
+    "Адресный классификатор не загружен, выбрать адрес из него нельзя. Загрузите его: "
+    "\"Сервис\" - \"Настройка адресной базы\" - \"Загрузка данных адресной БД\".";
+
 class TfrmRefLPU : public T_Reference
 {
     Q_OBJECT

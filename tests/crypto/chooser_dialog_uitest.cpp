@@ -13,6 +13,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
@@ -103,6 +105,44 @@ TEST_F(Chooser, EmptyStoreShowsOneEmptyRowAndOkGivesEmptyTexts)
     EXPECT_EQ(ref.store, certs::kStoreAddressBook);
     EXPECT_TRUE(ref.subject.empty() && ref.organisation.empty() && ref.issuer.empty() &&
                 ref.serial.empty());
+}
+
+TEST_F(Chooser, AnEmptyStoreSaysSoAndLeavesNothingToConfirm)
+{
+    installInstitution();
+    certs::CertStore::open(certs::kStoreRoot).add(ecCertificate());
+    const struct
+    {
+        const char *name;
+        int store;
+        bool gostOnly;
+        bool empty;
+        const char *says; // the beginning of the note, when empty
+    } cases[] = {
+        {"nothing in the store", certs::kStoreAddressBook, true, true,
+         "В этом хранилище нет сертификатов ГОСТ"},
+        {"nothing at all, filter off", certs::kStoreAddressBook, false, true,
+         "В этом хранилище нет сертификатов."},
+        {"only a foreign algorithm", certs::kStoreRoot, true, true,
+         "В этом хранилище нет сертификатов ГОСТ"},
+        {"the foreign one shown", certs::kStoreRoot, false, false, ""},
+        {"the institution's", certs::kStoreMy, true, false, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        exchange::TGetCertDlg dlg(c.store, messages);
+        dlg.cbGost()->setChecked(c.gostOnly);
+        ASSERT_NE(dlg.btOK(), nullptr);
+        ASSERT_NE(dlg.lbEmpty(), nullptr);
+        EXPECT_EQ(dlg.btOK()->isEnabled(), !c.empty);
+        EXPECT_EQ(dlg.lbEmpty()->isHidden(), !c.empty);
+        if (c.empty)
+            EXPECT_TRUE(dlg.lbEmpty()->text().startsWith(QString::fromUtf8(c.says)))
+                << dlg.lbEmpty()->text().toStdString();
+        // A double click on the empty row chooses nothing.
+        dlg.grid()->cellDoubleClicked(0, 0);
+        EXPECT_EQ(dlg.result() == QDialog::Accepted, !c.empty);
+    }
 }
 
 TEST_F(Chooser, RowShowsTheSevenColumnsAndKeepsTheAlgorithmHidden)

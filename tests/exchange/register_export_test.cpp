@@ -161,14 +161,43 @@ TEST_P(RegisterExport, OpenCertificatesAskOnceAndYesSkipsThem)
     EXPECT_EQ(messages.shown[0].buttons, lx::MsgButtons::YesNo);
     EXPECT_TRUE(outputFiles().empty()) << "no file, not even a temporary one";
     EXPECT_EQ(batchOf(o1), "<null>");
+    // Nothing closed: the user is told why no register came of it.
+    EXPECT_EQ(lx::NothingExportedMessage(r), "Реестр не сформирован: в выборке нет закрытых ЛН.");
 
     // With a closed one among them, Yes gives a file of the closed one only.
     const std::int64_t c = storeSound(6);
     messages.answers = {lx::MsgResult::Yes};
     const lx::RegisterExportResult mixed = build({o1, c, o2});
     EXPECT_EQ(mixed.writtenIds, (std::vector<std::int64_t>{c}));
+    EXPECT_EQ(lx::NothingExportedMessage(mixed), "");
     EXPECT_EQ(messages.shown.size(), 2u);
     EXPECT_EQ(batchOf(o2), "<null>");
+}
+
+TEST(RegisterExportOutcome, AnExportWithoutAFileSaysWhy)
+{
+    const struct
+    {
+        const char *name;
+        lx::RegisterExportResult result;
+        std::string message;
+    } cases[] = {
+        {"nothing closed",
+         {{}, "", {}, {}, {1, 2}, {}, false},
+         "Реестр не сформирован: в выборке нет закрытых ЛН."},
+        {"only missing ids",
+         {{}, "", {}, {}, {}, {3}, false},
+         "Реестр не сформирован: в выборке нет закрытых ЛН."},
+        {"every closed one refused",
+         {{}, "", {}, {{1, "1", "ошибка"}}, {2}, {}, false},
+         "Реестр не сформирован: ни один закрытый ЛН выборки не прошёл проверку."},
+        {"cancelled", {{}, "", {}, {}, {1}, {}, true}, ""},
+        {"written", {"/out/a.xml", "a", {1}, {}, {}, {}, false}, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(lx::NothingExportedMessage(c.result), c.message);
+    }
 }
 
 TEST_P(RegisterExport, NoToTheQuestionWritesNothing)
@@ -185,6 +214,7 @@ TEST_P(RegisterExport, NoToTheQuestionWritesNothing)
     EXPECT_TRUE(r.cancelled);
     EXPECT_TRUE(r.file.empty());
     EXPECT_TRUE(outputFiles().empty());
+    EXPECT_EQ(lx::NothingExportedMessage(r), ""); // the user chose it: nothing to explain
     EXPECT_EQ(batchOf(c), "<null>");
     EXPECT_EQ(batchOf(c2), "<null>");
 }

@@ -313,7 +313,7 @@ TEST_F(SoapSend, FailuresBeforeTheAnswerChangeNothing)
         {"answer too large", [this](SendContext &) { service.setMode(FakeLnService::Mode::Huge); },
          "ответ слишком велик", 1},
         {"nobody listening", [](SendContext &c) { c.service.host = "http://127.0.0.1:1"; },
-         "Ошибка соединения", 0},
+         "Нет соединения с сервером", 0},
         {"bad host", [](SendContext &c) { c.service.host = "ln.example"; }, "Адрес сервиса ЛН", 0},
     };
     for (const Case &k : cases) {

@@ -6,7 +6,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDate>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
@@ -107,6 +109,27 @@ TEST(StandardTexts, LoadingTwiceInstallsOneCatalogue)
     ASSERT_TRUE(lx::LoadQtTranslations(*qApp));
     ASSERT_TRUE(lx::LoadQtTranslations(*qApp));
     EXPECT_EQ(qApp->findChildren<QTranslator *>(QStringLiteral("lanerixQtTranslator")).size(), 1);
+}
+
+TEST(StandardTexts, TheProgramsLocaleIsRussianWhateverTheSystems)
+{
+    const QLocale before;
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    const QDate day(2026, 1, 15);
+    for (const QLocale &system : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale::c(),
+                                  QLocale(QLocale::German, QLocale::Germany)}) {
+        SCOPED_TRACE(system.name().toStdString());
+        QLocale::setDefault(system);
+        ASSERT_TRUE(lx::LoadQtTranslations(*qApp));
+        const QLocale now;
+        EXPECT_EQ(now.language(), QLocale::Russian);
+        EXPECT_EQ(now.territory(), QLocale::Russia);
+        EXPECT_EQ(now.toString(day, QLocale::LongFormat),
+                  russian.toString(day, QLocale::LongFormat));
+        EXPECT_NE(now.toString(day, QLocale::LongFormat),
+                  system.toString(day, QLocale::LongFormat));
+    }
+    QLocale::setDefault(before);
 }
 
 } // namespace

@@ -429,5 +429,35 @@ TEST_F(LpuWindow, LimitsAndTheMarkMovedFromTheWindowRetitleTheMainWindow)
     EXPECT_FALSE(mark->isEnabled());
 }
 
+TEST_F(LpuWindow, AddressButtonsAreDrawnAndAnEmptyClassifierIsExplained)
+{
+    Start({"lanerix"});
+    // A line edit's trailing button shows only its icon: a null icon is an empty spot.
+    const struct
+    {
+        QAction *action;
+        const char *field;
+    } buttons[] = {{window->actAddress, "LPU_ADDRESS"}, {window->actKladr, "LPU_ADDRESS_KLADR"}};
+    for (const auto &b : buttons) {
+        SCOPED_TRACE(b.field);
+        ASSERT_NE(b.action, nullptr);
+        EXPECT_FALSE(b.action->icon().pixmap(16, 16).isNull());
+        EXPECT_FALSE(b.action->text().trimmed().isEmpty());
+        EXPECT_NE(b.action->text(), QStringLiteral("…"));
+        EXPECT_FALSE(b.action->toolTip().isEmpty());
+        auto *line =
+            qobject_cast<QLineEdit *>(window->cxDBVG->Editor(QString::fromLatin1(b.field)));
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(line->actions().contains(b.action));
+    }
+
+    // A fresh address database has no classifier: the button says so instead of nothing.
+    ASSERT_TRUE(dm->AddressDbIsEmpty());
+    window->actKladr->trigger();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, ui::kKladrNotLoaded);
+    EXPECT_EQ(messages.shown[0].text.rfind("Адресный классификатор не загружен", 0), 0u);
+}
+
 } // namespace
 } // namespace lx::test

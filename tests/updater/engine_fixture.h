@@ -147,7 +147,7 @@ protected:
         return engine->Connect("", db.string(), "SYSDBA");
     }
 
-    std::string LogText() const { return enc::cp1251ToUtf8(ReadFile(dir / "updblog.txt")); }
+    std::string LogText() const { return ReadFile(dir / "updblog.txt"); }
 
     TempFolder dir;
     std::filesystem::path db;

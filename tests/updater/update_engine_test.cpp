@@ -3,6 +3,8 @@
 // restore.
 
 #include "engine_fixture.h"
+
+#include "updater/connect_error.h"
 #include "zip_maker.h"
 
 #include <gmock/gmock.h>
@@ -39,6 +41,17 @@ TEST_F(EngineTest, RefusingTheSystemTablesLeavesConnectFalse)
     EXPECT_THAT(LogText(), HasSubstr("Пользователь отказался от создания системных таблиц."));
     engine->Disconnect();
     EXPECT_FALSE(TableExists("SYS$TASK"));
+}
+
+TEST_F(EngineTest, AFailedAttachIsReportedForWhatItIsNotAsAWrongPassword)
+{
+    std::vector<std::string> errors;
+    engine->Events.OnError = [&errors](const std::string &text) { errors.push_back(text); };
+    EXPECT_FALSE(engine->Connect("", (dir / "absent.fdb").string(), "SYSDBA"));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind(kDatabaseFileProblem, 0), 0u) << errors[0];
+    EXPECT_EQ(errors[0].find("пароль"), std::string::npos) << errors[0];
+    EXPECT_THAT(LogText(), HasSubstr(kDatabaseFileProblem));
 }
 
 TEST_F(EngineTest, ConnectCreatesSystemTablesAndRegistersTasks)

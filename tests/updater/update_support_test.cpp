@@ -64,15 +64,16 @@ bool Writable(const fs::path &p)
     return (fs::status(p).permissions() & fs::perms::owner_write) != fs::perms::none;
 }
 
-TEST(UpdateLog, WritesWindows1251AndKeepsTheFileReadOnly)
+TEST(UpdateLog, WritesUtf8AndKeepsTheFileReadOnly)
 {
     TempFolder dir;
     UpdateLog log;
     log.FileName = dir / "logs/updblog.txt";
     log.Write("Обновление успешно завершено.");
     log.Write("");
-    EXPECT_EQ(ReadFile(log.FileName),
-              lx::enc::utf8ToCp1251("Обновление успешно завершено.") + "\n\n");
+    // Every viewer on this platform reads UTF-8: the bytes are the text's own.
+    EXPECT_EQ(ReadFile(log.FileName), std::string("Обновление успешно завершено.") + "\n\n");
+    EXPECT_STREQ(lx::upd::kLogCharset, "utf-8");
     EXPECT_FALSE(Writable(log.FileName));
 
     // Disabled: nothing is written, but the file is made writable again.
@@ -233,6 +234,8 @@ TEST(LogMail, SendsTheLogAsAttachmentThroughSmtp)
     EXPECT_THAT(dialogue, HasSubstr("RCPT TO:<support@example.org>"));
     EXPECT_THAT(dialogue, HasSubstr("Subject: =?UTF-8?B?"));
     EXPECT_THAT(dialogue, HasSubstr("c3RhdGVtZW50IGZhaWxlZA==")); // the log, in base64
+    // The attachment names the log's own encoding.
+    EXPECT_THAT(dialogue, HasSubstr("text/plain; charset=utf-8"));
 }
 
 TEST(LogMail, FailuresAreReported)

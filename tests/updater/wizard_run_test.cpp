@@ -100,7 +100,7 @@ TEST_F(WizardDatabaseTest, EmptyServerNameConnectsByPathAndBatchNeedsTwoUpdates)
     EXPECT_THAT(Rows(window->lstUpdate), ElementsAre("Обновление с версии 10 до 11"));
     EXPECT_FALSE(window->cbPackageUpdating->isEnabled());
     EXPECT_TRUE(window->cbPackageUpdating->isVisibleTo(window.get()));
-    EXPECT_THAT(lx::enc::cp1251ToUtf8(lx::test::ReadFile(dir / "updblog.txt")),
+    EXPECT_THAT(lx::test::ReadFile(dir / "updblog.txt"),
                 HasSubstr("Номер выбранной задачи 1 (Lanerix (Версия БД: 10))"));
 
     // Two: it can be ticked, and then the non-versioned box is disabled; the
@@ -233,7 +233,7 @@ TEST_F(StandaloneRunTest, UpgradesARegisteredVersion10Database)
     for (const auto &e : fs::directory_iterator(database.parent_path()))
         backups += e.path().extension() == ".fbk";
     EXPECT_EQ(backups, 2);
-    const std::string log = lx::enc::cp1251ToUtf8(lx::test::ReadFile(dir / "updblog.txt"));
+    const std::string log = lx::test::ReadFile(dir / "updblog.txt");
     EXPECT_THAT(log, HasSubstr("Создана резервная копия: "));
     EXPECT_THAT(log, HasSubstr("Режим пакетного обновления = Нет"));
     EXPECT_THAT(log, HasSubstr("Обновление успешно завершено."));

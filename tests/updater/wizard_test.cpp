@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 #include <QTest>
 
 #include <gmock/gmock.h>
@@ -201,6 +202,43 @@ TEST_F(WizardTest, UnregisteringTheFirstOfTwoRewritesTheOtherAsEntryZero)
         ASSERT_EQ(reloaded.Databases.size(), 1u);
         EXPECT_EQ(reloaded.Databases[0], (RegisteredDatabase{"Вторая", "srv", "/data/second.fdb"}));
     }
+}
+
+TEST_F(WizardTest, TheDatabaseListHasVisibleButtonsForItsCommands)
+{
+    lx::test::ModalWatchdog watchdog;
+    LibraryKey()->writeString("Database_ 0", "\"Первая\";\"\";\"/data/first.fdb\"");
+    window->show();
+    window->ShowPage(WizardPage::SelectBase);
+    const struct
+    {
+        QPushButton *button;
+        const char *text;
+    } buttons[] = {{window->btnDBAdd, "Добавить…"},
+                   {window->btnDBDelete, "Удалить…"},
+                   {window->btnDBInfo, "Свойства…"}};
+    for (const auto &b : buttons) {
+        SCOPED_TRACE(b.text);
+        ASSERT_NE(b.button, nullptr);
+        EXPECT_TRUE(b.button->isVisible());
+        EXPECT_EQ(b.button->text(), QString::fromUtf8(b.text));
+    }
+    // "Удалить…" follows its command: nothing selected, nothing to delete.
+    window->lstDatabase->setCurrentRow(-1);
+    EXPECT_FALSE(window->btnDBDelete->isEnabled());
+    window->lstDatabase->setCurrentRow(0);
+    EXPECT_TRUE(window->btnDBDelete->isEnabled());
+
+    // "Добавить…" opens the new connection's dialog.
+    QString title;
+    lx::test::WhenModal<TfrmConnectionProperty>([&title](TfrmConnectionProperty &d) {
+        title = d.windowTitle();
+        d.pnlButtons->Button(1)->Button()->click();
+    });
+    window->btnDBAdd->click();
+    EXPECT_EQ(title, QStringLiteral("Новое соединение"));
+    EXPECT_EQ(window->lstDatabase->count(), 1);
+    EXPECT_TRUE(watchdog.closed().isEmpty());
 }
 
 TEST_F(WizardTest, RegisterAndEditThroughTheConnectionDialog)

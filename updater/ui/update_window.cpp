@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
@@ -156,6 +157,25 @@ TfrmUpdate::TfrmUpdate(UpdateEngine &engine, QWidget *parent) : QDialog(parent),
         lstDatabase->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(lstDatabase, &QWidget::customContextMenuRequested, menu,
                 [this, menu](const QPoint &at) { menu->popup(lstDatabase->mapToGlobal(at)); });
+        // The context menu alone hides the commands: a first-time user sees buttons.
+        auto button = [page](const QString &text, const char *name, QAction *action) {
+            auto *b = new QPushButton(text, page);
+            b->setObjectName(QString::fromLatin1(name));
+            b->setToolTip(action->text());
+            connect(b, &QPushButton::clicked, action, &QAction::trigger);
+            connect(action, &QAction::changed, b,
+                    [b, action] { b->setEnabled(action->isEnabled()); });
+            return b;
+        };
+        btnDBAdd = button(QStringLiteral("Добавить…"), "btnDBAdd", aiDBRegister);
+        btnDBDelete = button(QStringLiteral("Удалить…"), "btnDBDelete", aiDBUnregistrer);
+        btnDBInfo = button(QStringLiteral("Свойства…"), "btnDBInfo", aiDBInfo);
+        auto *buttons = new QHBoxLayout;
+        buttons->addWidget(btnDBAdd);
+        buttons->addWidget(btnDBDelete);
+        buttons->addWidget(btnDBInfo);
+        buttons->addStretch(1);
+        static_cast<QVBoxLayout *>(page->layout())->addLayout(buttons);
         connect(aiDBRegister, &QAction::triggered, this, &TfrmUpdate::RegisterDatabase);
         connect(aiDBUnregistrer, &QAction::triggered, this, &TfrmUpdate::UnregisterDatabase);
         connect(aiDBInfo, &QAction::triggered, this, &TfrmUpdate::DatabaseInfo);

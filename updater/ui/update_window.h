@@ -13,6 +13,7 @@ class QCheckBox;
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
+class QPushButton;
 class QStackedWidget;
 
 namespace lx::upd {
@@ -78,6 +79,8 @@ public:
     QAction *aiBack, *aiNext, *aiClose, *aiHelp;
     QAction *aiAddUser, *aiEditUser, *aiDeleteUser;
     QAction *aiDBRegister, *aiDBUnregistrer, *aiDBInfo;
+    // The same three commands as visible buttons under the database list.
+    QPushButton *btnDBAdd, *btnDBDelete, *btnDBInfo;
 
 public Q_SLOTS:
     void reject() override;

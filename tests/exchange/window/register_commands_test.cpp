@@ -369,14 +369,27 @@ TEST_F(RegisterCommands, FindingsAndCertificatesThatAreNotClosed)
     EXPECT_EQ(messages.script.texts(), std::vector<std::string>{lx::NotClosedQuestion()});
     EXPECT_EQ(OutputFiles().size(), files);
 
-    // Only certificates that are not closed, Yes: no file and no more messages.
+    // Only certificates that are not closed, Yes: no file, and the user is told why.
     messages.script.shown.clear();
     Select(w, {1});
     messages.script.answers = {MsgResult::Yes};
     dmm->actSendShlAuto->trigger();
-    EXPECT_EQ(messages.script.texts(), std::vector<std::string>{lx::NotClosedQuestion()});
+    EXPECT_EQ(messages.script.texts(),
+              (std::vector<std::string>{lx::NotClosedQuestion(),
+                                        "Реестр не сформирован: в выборке нет закрытых ЛН."}));
     EXPECT_EQ(OutputFiles().size(), files);
     EXPECT_EQ(handed.size(), 0u);
+
+    // Only a closed one the checks refuse: its finding, then why there is no file.
+    messages.script.shown.clear();
+    Select(w, {0});
+    dmm->actSendShl->trigger();
+    ASSERT_EQ(messages.script.shown.size(), 2u)
+        << ::testing::PrintToString(messages.script.texts());
+    EXPECT_EQ(messages.script.shown[1].text,
+              "Реестр не сформирован: ни один закрытый ЛН выборки не прошёл проверку.");
+    EXPECT_EQ(messages.script.shown[1].icon, lx::MsgIcon::Information);
+    EXPECT_EQ(OutputFiles().size(), files);
 }
 
 TEST_F(RegisterCommands, TheTwoChecksStopTheBuildWithTheirMessage)
