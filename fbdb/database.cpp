@@ -3,7 +3,6 @@
 // provider for "host:path".
 
 #include "fbdb/internal.h"
-#include "fbdb/shared_engine.h"
 #include "platform/termination_signals.h"
 
 #include <clocale>
@@ -31,7 +30,6 @@ Firebird::IMaster *master()
 {
     static Firebird::IMaster *const m = [] {
         ensureUtf8CharacterType();
-        useSharedEmbeddedEngine();
         return Firebird::fb_get_master_interface();
     }();
     return m;

@@ -61,9 +61,6 @@ std::string prepareSharedDataFolder();
 // ($XDG_DATA_HOME or ~/.local/share), each with the subfolder "lanerix".
 std::filesystem::path userConfigFolder();
 std::filesystem::path userDataFolder();
-// Per-user cache folder ($XDG_CACHE_HOME or ~/.cache), subfolder "lanerix":
-// files the program can make again whenever they are missing.
-std::filesystem::path userCacheFolder();
 
 // Finds an existing file whatever the letter case of its path components below
 // base ("DataBase\\BDLPU.FDB" finds "database/bdlpu.fdb"); backslashes separate

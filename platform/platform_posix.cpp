@@ -43,10 +43,6 @@ fs::path userDataFolder()
 {
     return xdgFolder("XDG_DATA_HOME", ".local/share");
 }
-fs::path userCacheFolder()
-{
-    return xdgFolder("XDG_CACHE_HOME", ".cache");
-}
 
 fs::path findCaseInsensitive(const fs::path &base, const std::string &relative)
 {

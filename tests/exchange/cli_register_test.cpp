@@ -52,28 +52,6 @@ TEST_F(CliRegister, ExportPrintsThePathAndReportsWhatWasLeftOut)
     EXPECT_NE(closed.out, r.out) << "the next register of the day";
 }
 
-// Two processes on one database file: this test keeps it open with a
-// transaction reading its certificates while the tool exports from it.
-TEST_F(CliRegister, ExportsWhileAnotherProcessHasTheDatabaseOpen)
-{
-    fb::Database db;
-    db.attach(lx::test::dbParams({}, home / "DataBase" / "BDLPU.FDB"));
-    fb::Transaction tr(db);
-    tr.start();
-    fb::Statement st(tr, "select count(*) from BD_HL");
-    st.execute();
-    ASSERT_TRUE(st.fetch());
-    EXPECT_EQ(st.int64(0), 2);
-    st.close();
-
-    const CliResult r = run({"export", "--ids", "1"});
-    ASSERT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_TRUE(std::filesystem::exists(r.out.substr(0, r.out.size() - 1))) << r.out;
-    tr.commit();
-    // The stamp the other process committed is seen here.
-    EXPECT_NE(query("select coalesce(BATCHNO, '-') from BD_HL where ID = 1"), "-;");
-}
-
 TEST_F(CliRegister, CommandLineMistakes)
 {
     for (const char *args :
