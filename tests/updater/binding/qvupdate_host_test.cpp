@@ -245,7 +245,7 @@ TEST_F(HostTest, FailedBatchIsLoggedAndRestoredInTheHostsCallingOrder)
     EXPECT_THAT(calls.list, Contains(std::string("after 10 11")));
     EXPECT_THAT(calls.list, Not(Contains(std::string("done 10 11"))));
 
-    const std::string log = lx::enc::cp1251ToUtf8(lx::test::ReadFile(dir / "host_log.txt"));
+    const std::string log = lx::test::ReadFile(dir / "host_log.txt");
     EXPECT_THAT(log, HasSubstr("Хост 1.0"));
     EXPECT_THAT(log, HasSubstr("Ошибка в команде: INSERT INTO NO_SUCH_TABLE VALUES (1)"));
     EXPECT_THAT(log, HasSubstr("База данных из резервной копии восстановлена."));

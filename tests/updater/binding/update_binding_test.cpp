@@ -109,7 +109,7 @@ TEST_F(BindingTest, SingleUserStartUpgradesVersion10ToTheCurrentOne)
     for (const auto &e : fs::directory_iterator(program / "BACKUP"))
         backup = backup || e.path().extension() == ".fbk";
     EXPECT_TRUE(backup);
-    const std::string log = enc::cp1251ToUtf8(test::ReadFile(program / "lanerix_log.txt"));
+    const std::string log = test::ReadFile(program / "lanerix_log.txt");
     EXPECT_THAT(log, HasSubstr("Lanerix локальная версия"));
     EXPECT_THAT(log, HasSubstr("Обновление успешно завершено."));
 }
@@ -123,7 +123,7 @@ TEST_F(BindingTest, FailedBatchLeavesVersion10AndTheSessionConnected)
     messages.answers = {kCreateSystemTables};
     auto dm = StartSession();
     EXPECT_FALSE(dm->Connected()); // the version check failed: the session disconnects
-    const std::string log = enc::cp1251ToUtf8(test::ReadFile(program / "lanerix_log.txt"));
+    const std::string log = test::ReadFile(program / "lanerix_log.txt");
     EXPECT_THAT(log, HasSubstr("Ошибка в команде: INSERT INTO NO_SUCH_TABLE VALUES (1)"));
 
     // Called directly, the binding leaves the session connected and reports 2.
@@ -167,7 +167,7 @@ TEST_F(BindingTest, PackageFailingAfterAlterAndDeleteIsUndoneAndTheProgramDoesNo
     auto dm = StartSession();
     EXPECT_FALSE(dm->Connected());
     EXPECT_THAT(messages.texts(), Contains(UpdateRestoredText(program / "lanerix_log.txt")))
-        << enc::cp1251ToUtf8(test::ReadFile(program / "lanerix_log.txt"));
+        << test::ReadFile(program / "lanerix_log.txt");
     dm.reset();
     EXPECT_EQ(Query(database, "SELECT VER FROM LANERIX_GET_VER"), "10");
     EXPECT_EQ(Query(database, rows), rowsBefore);
@@ -186,7 +186,7 @@ TEST_F(BindingTest, FailedBackupRunsNoStepAndSaysSo)
     EXPECT_THAT(messages.texts(), Contains(std::string(kUpdateBackupFailedText)));
     dm.reset();
     EXPECT_EQ(Query(program / "DataBase/BDLPU.FDB", "SELECT VER FROM LANERIX_GET_VER"), "10");
-    const std::string log = enc::cp1251ToUtf8(test::ReadFile(program / "lanerix_log.txt"));
+    const std::string log = test::ReadFile(program / "lanerix_log.txt");
     EXPECT_THAT(log, Not(HasSubstr("Выполнение секции EXECUTE")));
 }
 

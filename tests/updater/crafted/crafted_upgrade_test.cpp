@@ -266,7 +266,7 @@ TEST_P(CraftedUpgrade, EndsCleanlyWithTheDatabaseWholeEitherWay)
     ASSERT_FALSE(run.timedOut);
     ASSERT_FALSE(run.signal != 0) << "signal " << run.signal;
     EXPECT_EQ(run.status, c.upgrades ? 0 : 1);
-    const std::string log = lx::enc::cp1251ToUtf8(ReadFile(program / "lanerix_log.txt"));
+    const std::string log = ReadFile(program / "lanerix_log.txt");
     EXPECT_THAT(output + log, HasSubstr(c.message));
     // Every failure says so in words the user can read.
     EXPECT_TRUE(ReadableRussian(output));
@@ -300,7 +300,7 @@ TEST_F(CraftedUpgrade, OverlongNameIsLoggedWhole)
     ASSERT_FALSE(run.timedOut);
     ASSERT_FALSE(run.signal != 0) << "signal " << run.signal;
     EXPECT_EQ(run.status, 0) << (run.out + run.err).substr(0, 4000);
-    const std::string log = lx::enc::cp1251ToUtf8(ReadFile(program / "lanerix_log.txt"));
+    const std::string log = ReadFile(program / "lanerix_log.txt");
     EXPECT_THAT(log, HasSubstr("Выполнение обновления: " + name));
 }
 
