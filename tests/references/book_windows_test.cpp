@@ -123,6 +123,8 @@ protected:
     }
 
     static std::unique_ptr<TempDir> s_folder;
+    // What the windows store stays out of the user's registry.
+    PrivateRegistry registry;
     RecordingMessages messages;
     std::unique_ptr<ui::TDMm> dmm;
     std::unique_ptr<TDM> dm;

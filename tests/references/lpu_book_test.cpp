@@ -343,6 +343,9 @@ protected:
     }
 
     static std::unique_ptr<TempDir> s_folder;
+    // The address location and window placements the window stores stay out
+    // of the user's registry (another test's stale folder would be read back).
+    PrivateRegistry registry;
     RecordingMessages messages;
     std::unique_ptr<ui::TDMm> dmm;
     std::unique_ptr<TDM> dm;
